@@ -1,0 +1,41 @@
+# Warnings that every target of our own is held to.
+add_library(savu_warnings INTERFACE)
+target_compile_options(savu_warnings INTERFACE
+    -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wreorder -Wsign-compare -Wunused-parameter -Wno-missing-field-initializers)
+
+# savu_add_library(<name> [EXCLUDE <files>...] [DEPENDS <libraries>...])
+# A static library from every source in the calling subsystem folder. Sources
+# are globbed so that a subsystem grows without touching its build file; a
+# folder without sources yet gives an interface library.
+function(savu_add_library name)
+    cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPENDS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+        list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+    endforeach()
+    set(compiled ${sources})
+    list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+
+    if(compiled)
+        add_library(${name} STATIC ${sources})
+        target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+        target_link_libraries(${name} PUBLIC savu_juce ${ARG_DEPENDS} PRIVATE savu_warnings)
+    else()
+        add_library(${name} INTERFACE ${sources})
+        target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
+        target_link_libraries(${name} INTERFACE savu_juce ${ARG_DEPENDS})
+    endif()
+endfunction()
+
+# savu_add_test(<name> SOURCES <files>... LIBRARIES <libraries>...)
+# One GoogleTest executable; every test case becomes its own CTest test.
+function(savu_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} savu_test_main savu_warnings)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+namespace ov::pluginCore
+{
+
+/** Text functions for a parameter whose chosen values have a name of their own.
+
+    Hand one copy to the parameter as its value-to-text function and another as
+    its text-to-value function. Copies share nothing, so both may run on any
+    thread at once.
+*/
+template <typename T>
+struct ParamSpecialTextHelper
+{
+    explicit ParamSpecialTextHelper (juce::NormalisableRange<T> parameterRange)
+        : range (std::move (parameterRange)), defaultValue (range.start)
+    {
+    }
+
+    /** Value to text: the value's special text when it has a non-empty one,
+        else its number with numDecimalPlaces decimals. */
+    juce::String operator() (T value, int maximumStringLength) const
+    {
+        if (auto found = specialTexts.find (value); found != specialTexts.end() && found->second.isNotEmpty())
+            return found->second;
+
+        if (numDecimalPlaces == 0)
+            return juce::String (value);
+
+        auto decimals = numDecimalPlaces;
+
+        if (maximumStringLength > 0 && maximumStringLength < decimals)
+            decimals = maximumStringLength;
+
+        return juce::String ((float) value, decimals);
+    }
+
+    /** Text to value: a special text selects its own value; otherwise the
+        number at the start of the text, truncated toward zero. A text that
+        reads as infinity or not-a-number gives defaultValue. */
+    T operator() (const juce::String& text) const
+    {
+        const auto trimmed = text.trim();
+
+        for (const auto& [value, special] : specialTexts)
+            if (special.isNotEmpty() && special == trimmed)
+                return value;
+
+        const auto number = (double) text.getFloatValue();
+
+        if (! std::isfinite (number))
+            return defaultValue;
+
+        // Clamped before the conversion: a float beyond what T can hold has no
+        // defined conversion, and the parameter limits to this range anyway.
+        const auto limited = juce::jlimit ((double) range.start, (double) range.end, number);
+
+        if constexpr (std::is_integral_v<T>)
+            return static_cast<T> (std::trunc (limited));
+        else
+            return static_cast<T> (limited);
+    }
+
+    juce::NormalisableRange<T> range;
+    int numDecimalPlaces = 0;
+    std::map<T, juce::String> specialTexts;
+
+    /** What a text that reads as no finite number gives; the range's start
+        until the owner sets the parameter's default. */
+    T defaultValue;
+};
+
+} // namespace ov::pluginCore

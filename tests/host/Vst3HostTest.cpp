@@ -1,0 +1,116 @@
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct ExpectedParameter
+{
+    const char* name;
+    float defaultValue; // normalised
+    const char* defaultText;
+};
+
+// Host index order, names, normalised defaults and the texts a host shows.
+const ExpectedParameter expectedParameters[] = {
+    { "Sync Pre-Delay", 0.0f, "Free" },
+    { "Pre-Delay ms", 0.0f, "0.0" },
+    { "Pre-Delay Note", 6.0f / 18.0f, "1/16" },
+    { "Feedback", 0.5f, "50" },
+    { "Size", 0.8f, "80" },
+    { "Diffusion", 1.0f, "100" },
+    { "Freeze", 0.0f, "Disabled" },
+    { "Low Cut", 0.0f, "10" },
+    { "High Cut", 1.0f, "20000" },
+    { "Shift I", 26.0f / 28.0f, "+1 Oct." },
+    { "Shift I Level", 0.9f, "90" },
+    { "Shift I Reverse", 0.0f, "Reverse Disabled" },
+    { "Shift II", 1.0f, "+2 Oct." },
+    { "Shift II Level", 0.75f, "75" },
+    { "Shift II Reverse", 0.0f, "Reverse Disabled" },
+    { "Shift III", 0.5f, "0" },
+    { "Shift III Reverse", 0.0f, "Reverse Disabled" },
+    { "Shift III Level", 0.0f, "0" },
+    { "Width", 1.0f, "100" },
+    { "Mod", 0.5f, "50" },
+    { "dry", 54.0f / 72.0f, "-6.0" },
+    { "wet", 54.0f / 72.0f, "-6.0" },
+    { "Enable Dry Signal", 1.0f, "Enabled" },
+    { "Enable Wet Signal", 1.0f, "Enabled" },
+};
+
+class Vst3HostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The binary sits in <bundle>/Contents/<architecture>/.
+        const auto bundle = juce::File (SAVU_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+        ASSERT_TRUE (bundle.exists()) << bundle.getFullPathName();
+
+        juce::OwnedArray<juce::PluginDescription> found;
+        format.findAllTypesForFile (found, bundle.getFullPathName());
+        ASSERT_EQ (found.size(), 1);
+        description = *found[0];
+
+        juce::String error;
+        instance = format.createInstanceFromDescription (description, 48000.0, 512, error);
+        ASSERT_NE (instance, nullptr) << error;
+    }
+
+    juce::VST3PluginFormat format;
+    juce::PluginDescription description;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+} // namespace
+
+TEST_F (Vst3HostTest, DescribesItselfAsTheSavuReverb)
+{
+    EXPECT_EQ (description.name, "Savu");
+    EXPECT_EQ (description.manufacturerName, "Olvane");
+    EXPECT_EQ (description.version, "1.0.6");
+    EXPECT_EQ (description.category, "Fx|Fx Reverb");
+    EXPECT_FALSE (description.isInstrument);
+    EXPECT_EQ (instance->getName(), "Savu");
+}
+
+TEST_F (Vst3HostTest, ExposesTheParametersInOrder)
+{
+    // VST3 adds its host-bypass parameter behind the processor's own.
+    const auto& parameters = instance->getParameters();
+    ASSERT_EQ (parameters.size(), (int) std::size (expectedParameters) + 1);
+    EXPECT_EQ (parameters.getLast(), instance->getBypassParameter());
+
+    for (int index = 0; index < (int) std::size (expectedParameters); ++index)
+    {
+        const auto& expected = expectedParameters[index];
+        auto* parameter = parameters[index];
+        SCOPED_TRACE (expected.name);
+
+        EXPECT_EQ (parameter->getName (128), expected.name);
+        EXPECT_NEAR (parameter->getDefaultValue(), expected.defaultValue, 1.0e-5f);
+        EXPECT_NEAR (parameter->getValue(), expected.defaultValue, 1.0e-5f);
+        EXPECT_EQ (parameter->getCurrentValueAsText(), expected.defaultText);
+        EXPECT_TRUE (parameter->isAutomatable());
+    }
+}
+
+TEST_F (Vst3HostTest, HasStereoInputAndOutputBuses)
+{
+    ASSERT_EQ (instance->getBusCount (true), 1);
+    ASSERT_EQ (instance->getBusCount (false), 1);
+    EXPECT_EQ (instance->getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (instance->getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (instance->getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (instance->getMainBusNumOutputChannels(), 2);
+    EXPECT_TRUE (instance->acceptsMidi());
+    EXPECT_FALSE (instance->producesMidi());
+
+    auto monoIn = instance->getBusesLayout();
+    monoIn.getChannelSet (true, 0) = juce::AudioChannelSet::mono();
+    EXPECT_TRUE (instance->checkBusesLayoutSupported (monoIn));
+
+    auto monoOut = instance->getBusesLayout();
+    monoOut.getChannelSet (false, 0) = juce::AudioChannelSet::mono();
+    EXPECT_FALSE (instance->checkBusesLayoutSupported (monoOut));
+}
