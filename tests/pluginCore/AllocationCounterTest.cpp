@@ -1,0 +1,31 @@
+#include "tests/support/AllocationCounter.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+// The real-time checks of every other suite rest on this counter seeing both
+// kinds of allocation, and only on its own thread.
+TEST (AllocationCounter, SeesNewAndJuceBuffersOnItsThreadOnly)
+{
+    savu::test::ScopedAllocationCounter counter;
+    EXPECT_EQ (counter.getCount(), 0);
+
+    auto boxed = std::make_unique<int> (3);
+    const auto afterNew = counter.getCount();
+    EXPECT_GE (afterNew, 1);
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    EXPECT_GT (counter.getCount(), afterNew);
+
+    const auto beforeThread = counter.getCount();
+    std::thread ([]
+                 {
+                     for (int i = 0; i < 100; ++i)
+                         auto elsewhere = std::make_unique<double[]> (16);
+                 }).join();
+    EXPECT_LT (counter.getCount() - beforeThread, 10); // starting the thread costs a few; its 100 don't count
+}
