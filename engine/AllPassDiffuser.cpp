@@ -1,0 +1,153 @@
+#include "engine/AllPassDiffuser.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float stageGain = 0.7f;
+constexpr double referenceSampleRate = 44100.0;
+}
+
+AllPassDiffuser::AllPassDiffuser()
+{
+    for (int i = 0; i < numStages; ++i)
+    {
+        leftStages.add (new AllPassFilter());
+        rightStages.add (new AllPassFilter());
+        lfos.add (new RandomLfo (0.0f));
+    }
+
+    resizeBuffers();
+    updateDelayTimes();
+}
+
+void AllPassDiffuser::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    sampleRateFactor = sampleRate / referenceSampleRate;
+    resizeBuffers();
+
+    for (auto* lfo : lfos)
+        lfo->prepare ((float) sampleRate);
+
+    updateDelayTimes();
+    updateCoefficients();
+}
+
+void AllPassDiffuser::resizeBuffers()
+{
+    for (int i = numStages; --i >= 0;)
+    {
+        const auto leftCapacity = (int) std::ceil (leftBaseDelays[(size_t) i] * sampleRateFactor);
+        const auto rightCapacity = (int) std::ceil (rightBaseDelays[(size_t) i] * sampleRateFactor);
+
+        if (leftStages[i]->getSize() < leftCapacity)
+            leftStages[i]->setSize (leftCapacity);
+
+        if (rightStages[i]->getSize() < rightCapacity)
+            rightStages[i]->setSize (rightCapacity);
+    }
+
+    clear();
+}
+
+void AllPassDiffuser::clear() noexcept
+{
+    for (int i = numStages; --i >= 0;)
+    {
+        leftStages[i]->clear();
+        rightStages[i]->clear();
+    }
+}
+
+void AllPassDiffuser::setSize (float newSize) noexcept
+{
+    newSize = juce::jlimit (0.0f, 1.0f, newSize);
+
+    if (newSize != size)
+    {
+        size = newSize;
+        updateDelayTimes();
+    }
+}
+
+void AllPassDiffuser::setDiffusion (float newDiffusion) noexcept
+{
+    newDiffusion = juce::jlimit (0.0f, 1.0f, newDiffusion);
+
+    if (newDiffusion != diffusion)
+    {
+        diffusion = newDiffusion;
+        updateCoefficients();
+    }
+}
+
+void AllPassDiffuser::setLfoRate (float newRate) noexcept
+{
+    lfoRate = newRate;
+
+    for (auto* lfo : lfos)
+        lfo->setRate (newRate);
+}
+
+void AllPassDiffuser::setRandomSeed (juce::int64 seed) noexcept
+{
+    juce::Random seeds (seed);
+
+    for (auto* lfo : lfos)
+        lfo->setRandomSeed (seeds.nextInt64());
+}
+
+void AllPassDiffuser::updateDelayTimes() noexcept
+{
+    for (int i = numStages; --i >= 0;)
+    {
+        const auto factor = (float) sampleRateFactor * size * (1.0f - modulation[(size_t) i]);
+        leftStages[i]->setDelay ((float) leftBaseDelays[(size_t) i], factor);
+        rightStages[i]->setDelay ((float) rightBaseDelays[(size_t) i], factor);
+    }
+}
+
+void AllPassDiffuser::updateCoefficients() noexcept
+{
+    for (int i = numStages; --i >= 1;)
+    {
+        const auto sign = (i % 2 != 0) ? -1.0f : 1.0f;
+        const auto g = juce::jlimit (-1.0f, 1.0f, sign * diffusion * stageGain);
+        leftStages[i]->setCoefficient (g);
+        rightStages[i]->setCoefficient (g);
+    }
+
+    leftStages[0]->setCoefficient (-stageGain);
+    rightStages[0]->setCoefficient (-stageGain);
+}
+
+void AllPassDiffuser::process (float& left, float& right, float& firstStageLeft, float& firstStageRight) noexcept
+{
+    for (int i = numStages; --i >= 0;)
+        modulation[(size_t) i] = lfos.getUnchecked (i)->getNextValue() * modulationDepth;
+
+    updateDelayTimes();
+
+    firstStageLeft = leftStages.getUnchecked (0)->processSample (left);
+    firstStageRight = rightStages.getUnchecked (0)->processSample (right);
+
+    for (int i = 1; i < numStages; ++i)
+    {
+        left = leftStages.getUnchecked (i)->processSample (left);
+        right = rightStages.getUnchecked (i)->processSample (right);
+
+        if (i % 2 != 0)
+        {
+            left = -left;
+            right = -right;
+        }
+    }
+}
+
+const AllPassFilter& AllPassDiffuser::getStage (int side, int index) const noexcept
+{
+    jassert (juce::isPositiveAndBelow (index, numStages));
+    index = juce::jlimit (0, numStages - 1, index);
+    return side == 0 ? *leftStages.getUnchecked (index) : *rightStages.getUnchecked (index);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+/** One fractional-delay all-pass stage of the diffuser.
+
+    With v the ring read `delay` samples back (linear interpolation),
+    w = x - g v is written and g w + v comes out, so the stage's transfer is
+    (g + z^-D) / (1 + g z^-D): flat in magnitude, it only smears in time.
+
+    The ring keeps one guard sample after its end that repeats sample 0, so
+    reading between the last sample and the first needs no wrap.
+
+    Audio thread only. setSize allocates and belongs to the owner's prepare;
+    everything else is real-time safe.
+*/
+class AllPassFilter
+{
+public:
+    /** An empty stage (capacity 0): it outputs silence until sized. */
+    AllPassFilter();
+    virtual ~AllPassFilter() = default;
+
+    /** Runs one sample through the stage. Returns 0 while the capacity is 0. */
+    float processSample (float x) noexcept;
+
+    /** Sets the read delay to base x factor samples, held within
+        [1, capacity] so that the read never overtakes the write. */
+    void setDelay (float base, float factor) noexcept;
+
+    /** Gives the ring a capacity of n samples (negative counts as 0), clears
+        it and restarts the write position. Allocates: prepare only. */
+    void setSize (int n);
+
+    /** Sets the all-pass coefficient g; |g| < 1 keeps the stage stable. */
+    void setCoefficient (float g) noexcept { coefficient = g; }
+
+    /** Zeroes the ring, guard included, and restarts the write position;
+        afterwards silence in gives silence out. */
+    void clear() noexcept;
+
+    /** The read delay in samples, fractional, within [1, capacity]. */
+    float getDelay() const noexcept { return delay; }
+
+    /** The ring capacity in samples. */
+    int getSize() const noexcept { return size; }
+
+    /** The all-pass coefficient g. */
+    float getCoefficient() const noexcept { return coefficient; }
+
+private:
+    float delay = 0.0f;
+    int writeIndex = 0;
+    float coefficient = 0.0f;
+    std::vector<float> buffer;
+    int size = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AllPassFilter)
+};
+
+// Defined here so that the diffuser's fourteen calls per sample inline.
+inline float AllPassFilter::processSample (float x) noexcept
+{
+    if (size < 1)
+        return 0.0f;
+
+    const auto position = (float) writeIndex - delay;
+
+    // floor() without the library call that baseline x86-64 compiles it to.
+    auto index = (int) position;
+
+    if ((float) index > position)
+        --index;
+
+    const auto fraction = position - (float) index;
+
+    if (index < 0)
+        index += size;
+    else if (index >= size)
+        index -= size;
+
+    auto* ring = buffer.data();
+    const auto delayed = ring[index] + (ring[index + 1] - ring[index]) * fraction;
+    const auto w = x - coefficient * delayed;
+
+    ring[writeIndex] = w;
+
+    if (writeIndex == 0)
+        ring[size] = w;
+
+    if (++writeIndex >= size)
+        writeIndex -= size;
+
+    return coefficient * w + delayed;
+}
+
+inline void AllPassFilter::setDelay (float base, float factor) noexcept
+{
+    auto samples = base * factor;
+
+    if (! (samples >= 1.0f)) // also catches NaN
+        samples = 1.0f;
+
+    if (samples > (float) size)
+        samples = (float) size;
+
+    delay = samples;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** A slow random modulation source: straight lines between random values in
+    [0, 1), one new value per period of 1 / rate seconds, each line taking
+    floor(sample rate x period) samples.
+
+    The ramp and the time to the next value are kept in double precision: at
+    0.002 Hz and 192 kHz a ramp step is about 1e-8 and a sample 5e-6 s out of
+    500 s, both far below what a float can add to the running value, so in
+    float the ramp would stall and then jump, and no new value would ever be
+    drawn.
+
+    The generator seeds itself from the clock, so two instances (and two runs)
+    differ; setRandomSeed makes a run repeatable.
+
+    Audio thread only; nothing here allocates or locks.
+*/
+class RandomLfo
+{
+public:
+    /** Starts holding initialValue; the generator is seeded from the clock. */
+    explicit RandomLfo (float initialValue) noexcept;
+
+    /** Takes the sample rate (Hz, above 0) and snaps the output to its
+        current target. */
+    void prepare (double newSampleRate) noexcept;
+
+    /** Sets how many new random values are drawn per second (Hz). 0 (and any
+        negative value) holds the output still. Returns at once when the rate
+        is unchanged; otherwise snaps the output to its current target. */
+    void setRate (float newRate) noexcept;
+
+    /** Advances one sample and returns the output, in [0, 1). */
+    float getNextValue() noexcept;
+
+    /** Restarts the generator from a fixed seed, for repeatable runs. */
+    void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
+
+    /** The rate in Hz last set. */
+    float getRate() const noexcept { return rate; }
+
+    /** The value drawn last, which the output is ramping towards. */
+    float getLastTarget() const noexcept { return lastTarget; }
+
+private:
+    void snapRamp() noexcept;
+
+    float sampleRate = 0.0f;
+    double sampleInterval = 0.0; // seconds
+    float rate = 0.0f;
+    double period = 0.0;         // seconds
+    float lastTarget = 0.0f;
+    double timeToNext = 0.0;     // seconds
+    juce::Random random;
+    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> smoother;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RandomLfo)
+};
+
+// Defined here so that the diffuser's seven calls per sample inline.
+inline float RandomLfo::getNextValue() noexcept
+{
+    if (rate == 0.0f)
+        return (float) smoother.getCurrentValue();
+
+    if (timeToNext <= 0.0)
+    {
+        lastTarget = random.nextFloat();
+        smoother.setTargetValue (lastTarget);
+        timeToNext += period;
+    }
+
+    timeToNext -= sampleInterval;
+    return (float) smoother.getNextValue();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "engine/AllPassDiffuser.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+/** The recirculating heart of the reverb.
+
+    Per stereo sample each side receives the other side's previous output
+    scaled by the recirculation gain (cross-coupled feedback), both sides run
+    through the all-pass diffuser, then a high-pass (low cut) and a low-pass
+    (high cut); the filtered signal is the next sample's feedback. The output
+    mixes the diffuser's first stage with the filtered cascade by diffusion and
+    spreads the sides by width.
+
+    Settings: the eight public smoothed values below. The owner sets their
+    targets with setTargetValue at any time on the audio thread; the stage
+    advances each one step per sample. Once prepared, every setting ramps
+    linearly over 10 ms (floor(sample rate x 0.01) samples); before the first
+    prepare a new target takes effect at once.
+
+    Threading: audio thread only. prepare allocates; reset and processing do
+    not, and take no lock except each filter's own spin lock while new
+    coefficients are installed (only while a cut-off ramps).
+*/
+class ToneStage
+{
+public:
+    /** A setting: the owner sets its target, the stage steps it per sample. */
+    using Setting = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    ToneStage();
+
+    /** Prepares for a sample rate (Hz, 22.05 kHz to 192 kHz; a rate of 0 or
+        below is ignored): sizes the diffuser, snaps every setting to its
+        target with a 10 ms ramp, computes the filters and resets. Allocates. */
+    void prepare (double sampleRate);
+
+    /** Clears the diffuser, the filters and the fed-back outputs; afterwards
+        silence in gives silence out. The settings are kept. */
+    void reset() noexcept;
+
+    /** Processes one stereo sample in place. */
+    void processSample (float& left, float& right) noexcept;
+
+    /** Processes channels 0 and 1 of the buffer in place, sample by sample;
+        a buffer with fewer than two channels is left untouched. */
+    void process (juce::AudioBuffer<float>& buffer) noexcept;
+
+    /** Seeds the diffuser's random modulation sources, for repeatable runs.
+        Without it they are seeded from the clock. */
+    void setRandomSeed (juce::int64 seed) noexcept { diffuser.setRandomSeed (seed); }
+
+    /** The highest cut-off used, as a fraction of the sample rate: keeps both
+        filters below Nyquist (20 kHz would exceed it below 40 kHz) while
+        leaving 20 kHz untouched from 44.1 kHz up. */
+    static constexpr double maximumCutoffRatio = 0.48;
+
+    /** The lowest cut-off used, in Hz. */
+    static constexpr double minimumCutoffHz = 10.0;
+
+    /** Depth of the diffuser's random delay modulation: each delay is scaled
+        by 1 - random x depth. 0 (the default) leaves the delays still. */
+    Setting modulationDepth { 0.0f };
+
+    /** New random modulation targets per second, Hz; 0 (the default) holds. */
+    Setting lfoRate { 0.0f };
+
+    /** Gain of the cross-coupled feedback, 0 to 1 (clamped); 1 rings for as
+        long as the filters allow. */
+    Setting recirculation { 1.0f };
+
+    /** 0 to 1 (clamped); scales every diffuser delay by 0.99 x size + 0.01. */
+    Setting size { 1.0f };
+
+    /** 0 to 1 (clamped); 1 is full stereo, 0 puts the sum of both sides on
+        both outputs. */
+    Setting width { 1.0f };
+
+    /** 0 to 1 (clamped); scales the coefficients of the diffuser's stages 1
+        to 6 and weighs its first stage into the output (not at all at 1, half
+        at 0). */
+    Setting diffusion { 1.0f };
+
+    /** Low-pass cut-off in Hz, kept within [10 Hz, 0.48 x sample rate]. */
+    Setting highCut { 20000.0f };
+
+    /** High-pass cut-off in Hz, kept within [10 Hz, 0.48 x sample rate]. */
+    Setting lowCut { 20.0f };
+
+private:
+    void updateFilters (bool force) noexcept;
+    void updateSizeAndRecirculation (bool force) noexcept;
+    double limitCutoff (float hz) const noexcept;
+
+    float sampleRate = 0.0f;
+    AllPassDiffuser diffuser;
+    std::array<juce::IIRFilter, 2> lowPass, highPass; // left, right
+    float lastLeft = 0.0f, lastRight = 0.0f;
+    float recirculationValue = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToneStage)
+};
