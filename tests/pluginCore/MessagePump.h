@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+
+namespace savu::test
+{
+
+/** Runs the message loop of the calling thread (which must be the message
+    thread) until the condition holds; false when the time ran out first. */
+bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs);
+
+/** Runs the message loop for the given time. */
+void pumpMessagesFor (int milliseconds);
+
+} // namespace savu::test
