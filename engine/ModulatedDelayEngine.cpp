@@ -46,7 +46,9 @@ void ModulatedDelayEngine::reset() noexcept
 
 float ModulatedDelayEngine::rateToHz (float normalisedRate) const noexcept
 {
-    return rateRange.convertFrom0to1 (normalisedRate);
+    // Limited here rather than left to the range, which only asserts.
+    const float limited = std::isfinite (normalisedRate) ? juce::jlimit (0.0f, 1.0f, normalisedRate) : 0.0f;
+    return rateRange.convertFrom0to1 (limited);
 }
 
 double ModulatedDelayEngine::getOscillatorFrequencyHz (int index) const noexcept

@@ -62,7 +62,8 @@ public:
         sides at -3 dB. Ramp: 10 ms. */
     juce::SmoothedValue<float> width { 1.0f };
 
-    /** Base sweep frequency in Hz for a normalised rate (limited to 0..1). */
+    /** Base sweep frequency in Hz for a normalised rate (limited to 0..1; not
+        finite counts as 0). */
     float rateToHz (float normalisedRate) const noexcept;
 
     /** Frequency in Hz that oscillator index (0..3) currently runs at. */
