@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** Multichannel circular delay memory of a fixed length, whatever the sample
+    rate (38400 samples: 870 ms at 44.1 kHz, 200 ms at 192 kHz).
+
+    Every channel holds one guard sample after its ring that repeats sample 0,
+    so a linear interpolation between the last sample and the first needs no
+    wrap.
+
+    Not thread-safe: the owner's audio thread writes and reads it.
+*/
+class DelayBuffer
+{
+public:
+    /** Ring length of every channel, in samples. */
+    static constexpr int length = 38400;
+
+    /** Allocates and clears numChannels rings. Not for the audio thread. */
+    explicit DelayBuffer (int numChannels);
+
+    /** Writes one sample to every channel (values[c] into channel c) and
+        advances the write position. */
+    void write (const float* values) noexcept;
+
+    /** Silences every channel and restarts the write position at 0. */
+    void clear() noexcept;
+
+    int getNumChannels() const noexcept { return numChannels; }
+
+    /** The position the next sample goes to; the sample just written sits
+        one before it (modulo the length). */
+    int getWriteIndex() const noexcept { return writeIndex; }
+
+    /** Channel c's ring, length + 1 samples including the guard. */
+    const float* getReadPointer (int channel) const noexcept { return buffer.getReadPointer (channel); }
+
+private:
+    int numChannels;
+    juce::AudioBuffer<float> buffer;
+    int writeIndex = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DelayBuffer)
+};

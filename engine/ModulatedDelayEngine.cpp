@@ -1,0 +1,156 @@
+#include "engine/ModulatedDelayEngine.h"
+
+#include <cmath>
+
+ModulatedDelayEngine::ModulatedDelayEngine()
+    : rateRange (0.01f, 2.5f)
+{
+    // Skew ≈ 0.4264, so that the middle of the knob gives 0.5 Hz.
+    rateRange.setSkewForCentre (0.5f);
+}
+
+void ModulatedDelayEngine::prepare (double newSampleRate, int /*maximumBlockSize*/)
+{
+    jassert (newSampleRate > 0.0);
+
+    if (! (newSampleRate > 0.0))
+        return;
+
+    sampleRate = static_cast<float> (newSampleRate);
+
+    reset();
+
+    for (auto& oscillator : oscillators)
+        oscillator.setSampleRate (static_cast<double> (sampleRate));
+
+    const auto shelfCoefficients = juce::IIRCoefficients::makeHighShelf (static_cast<double> (sampleRate), 1600.0, 0.5, 0.75f);
+
+    for (auto& filter : shelf)
+    {
+        filter.setCoefficients (shelfCoefficients);
+        filter.reset();
+    }
+
+    rate.reset (static_cast<int> (std::floor (newSampleRate * 0.01)));
+    depth.reset (static_cast<int> (std::floor (newSampleRate * 0.2)));
+    width.reset (static_cast<int> (std::floor (newSampleRate * 0.01)));
+}
+
+void ModulatedDelayEngine::reset() noexcept
+{
+    delayBuffer.clear();
+
+    for (auto& filter : shelf)
+        filter.reset();
+}
+
+float ModulatedDelayEngine::rateToHz (float normalisedRate) const noexcept
+{
+    // Limited here rather than left to the range, which only asserts.
+    const float limited = std::isfinite (normalisedRate) ? juce::jlimit (0.0f, 1.0f, normalisedRate) : 0.0f;
+    return rateRange.convertFrom0to1 (limited);
+}
+
+double ModulatedDelayEngine::getOscillatorFrequencyHz (int index) const noexcept
+{
+    return oscillators[static_cast<size_t> (juce::jlimit (0, numLines - 1, index))].getFrequency();
+}
+
+void ModulatedDelayEngine::updateOscillatorFrequencies (float normalisedRate) noexcept
+{
+    const float baseHz = rateToHz (normalisedRate);
+
+    for (int k = numLines - 1; k >= 0; --k)
+    {
+        const auto index = static_cast<size_t> (k);
+        oscillators[index].setFrequency (static_cast<double> (baseHz * rateRatios[index]));
+    }
+}
+
+void ModulatedDelayEngine::updatePanGains (float newWidth) noexcept
+{
+    constexpr float quarterTurn = 1.5707964f;
+
+    for (size_t side = 0; side < 2; ++side)
+    {
+        // Reader 0 (left taps) pans towards the left as the width grows,
+        // reader 1 (right taps) towards the right.
+        const float pan = side == 0 ? -newWidth : newWidth;
+        const float angle = (pan * 0.5f + 0.5f) * quarterTurn;
+        panLeftGain[side] = std::cos (angle);
+        panRightGain[side] = std::sin (angle);
+    }
+
+    lastWidth = newWidth;
+}
+
+void ModulatedDelayEngine::processSample (float& left, float& right) noexcept
+{
+    for (size_t i = 0; i < static_cast<size_t> (numLines); ++i)
+    {
+        scratch[2 * i] = left;
+        scratch[2 * i + 1] = right;
+    }
+
+    delayBuffer.write (scratch.data());
+
+    const float r = rate.getNextValue();
+    const float dep = juce::jlimit (0.0f, 1.0f, depth.getNextValue());
+    const float w = juce::jlimit (0.0f, 1.0f, width.getNextValue());
+
+    // 0 at 0, 0.375 at 0.5, 1 at 1: slow at first so that small settings
+    // stay subtle.
+    const float t = dep * dep * (2.0f - dep);
+
+    if (r != lastRate)
+    {
+        lastRate = r;
+        updateOscillatorFrequencies (r);
+    }
+
+    if (w != lastWidth)
+        updatePanGains (w);
+
+    std::array<float, 2 * numLines> delays {};
+    const float base = t * delayScaleMs + delayOffsetMs;
+
+    for (int k = numLines - 1; k >= 0; --k)
+    {
+        const auto index = static_cast<size_t> (k);
+        const float s = oscillators[index].getNextSample();
+        const float m = s * t * delayScaleMs;
+        delays[index] = base + m;
+        delays[index + numLines] = base - m;
+    }
+
+    const float samplesPerMs = sampleRate * 0.001f;
+
+    for (auto& d : delays)
+        d *= samplesPerMs;
+
+    // Summed in locals: accumulating through the references would store
+    // and reload the output on every tap.
+    float sumLeft = 0.0f;
+    float sumRight = 0.0f;
+
+    for (size_t side = 0; side < 2; ++side)
+    {
+        std::array<float, DelayTapReader::numTaps> taps {};
+        readers[side].read (taps.data(), delays.data() + side * numLines, static_cast<int> (side));
+
+        // Each side darkens the tap whose index equals its own.
+        taps[side] = shelf[side].processSingleSampleRaw (taps[side]);
+
+        for (const auto tap : taps)
+        {
+            sumLeft += panLeftGain[side] * tap;
+            sumRight += panRightGain[side] * tap;
+        }
+    }
+
+    // (min(depth, 0.5) · 2 + 1) / 4: unity for four taps at depth 0, raised
+    // up to 2 as the sweep spreads the taps and their sum loses coherence.
+    const float gain = (juce::jmin (dep, 0.5f) * 2.0f + 1.0f) / static_cast<float> (numLines);
+    left = sumLeft * gain;
+    right = sumRight * gain;
+}
