@@ -81,17 +81,18 @@ float FeedbackCompressor::gainForEnvelope (float e) const noexcept
 
 void FeedbackCompressor::process (float& left, float& right) noexcept
 {
+    // Both envelopes follow the same peak from the same start (reset clears
+    // them together), so they are always equal: one envelope step and one
+    // gain serve both channels.
     const auto peak = juce::jmax (std::abs (left), std::abs (right));
+    auto e = envelope[0];
+    const auto k = peak >= e ? attackCoefficient : releaseCoefficient;
+    e = k * (e - peak) + peak;
+    envelope[0] = envelope[1] = e;
 
-    for (auto* sample : { &left, &right })
-    {
-        const auto channel = sample == &left ? size_t { 0 } : size_t { 1 };
-        auto e = envelope[channel];
-        const auto k = peak >= e ? attackCoefficient : releaseCoefficient;
-        e = k * (e - peak) + peak;
-        envelope[channel] = e;
-        *sample *= gainForEnvelope (e);
-    }
+    const auto gain = gainForEnvelope (e);
+    left *= gain;
+    right *= gain;
 }
 
 float FeedbackCompressor::getEnvelope (int channel) const noexcept
