@@ -191,6 +191,22 @@ TEST (WetSignalProcessor, BuildsPitchPitchAndFrequencyBranchesWithSlowModulation
         EXPECT_EQ (frequency->getShifter().getBaseLength(), (int) (sampleRate * 1.5));
         EXPECT_EQ (frequency->getShifter().getRatio(), 1.0f);
     }
+
+    // Prepare gives the pre-delay a 10 ms ramp: 441 samples at 44.1 kHz.
+    wet.prepare (44100.0, 512);
+    auto& line = wet.preDelayLines[0];
+
+    for (int n = 0; n < 1000; ++n)
+        line.processSample ((float) n);
+
+    line.delaySamples.setTargetValue (200.0);
+
+    for (int k = 1; k <= 500; ++k)
+    {
+        const auto n = 999 + k;
+        const auto delay = (double) n - (double) line.processSample ((float) n);
+        ASSERT_NEAR (delay, 200.0 * juce::jmin (1.0, k / 441.0), 2e-3) << k;
+    }
 }
 
 TEST (WetSignalProcessor, AllBranchLevelsAtZeroGiveExactSilence)
