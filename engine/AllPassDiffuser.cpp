@@ -101,11 +101,15 @@ void AllPassDiffuser::setRandomSeed (juce::int64 seed) noexcept
 void AllPassDiffuser::updateDelayTimes() noexcept
 {
     for (int i = numStages; --i >= 0;)
-    {
-        const auto factor = (float) sampleRateFactor * size * (1.0f - modulation[(size_t) i]);
-        leftStages[i]->setDelay ((float) leftBaseDelays[(size_t) i], factor);
-        rightStages[i]->setDelay ((float) rightBaseDelays[(size_t) i], factor);
-    }
+        updateDelayTime (i);
+}
+
+void AllPassDiffuser::updateDelayTime (int stage) noexcept
+{
+    const auto i = (size_t) stage;
+    const auto factor = (float) sampleRateFactor * size * (1.0f - modulation[i]);
+    leftStages.getUnchecked (stage)->setDelay ((float) leftBaseDelays[i], factor);
+    rightStages.getUnchecked (stage)->setDelay ((float) rightBaseDelays[i], factor);
 }
 
 void AllPassDiffuser::updateCoefficients() noexcept
@@ -124,10 +128,20 @@ void AllPassDiffuser::updateCoefficients() noexcept
 
 void AllPassDiffuser::process (float& left, float& right, float& firstStageLeft, float& firstStageRight) noexcept
 {
+    // A stage's delays depend only on the size and its own modulation value;
+    // setSize keeps them current, so a stage needs recomputing only when its
+    // value moved (never while the depth is 0, every few samples at the
+    // branches' slow rate).
     for (int i = numStages; --i >= 0;)
-        modulation[(size_t) i] = lfos.getUnchecked (i)->getNextValue() * modulationDepth;
+    {
+        const auto m = lfos.getUnchecked (i)->getNextValue() * modulationDepth;
 
-    updateDelayTimes();
+        if (m != modulation[(size_t) i])
+        {
+            modulation[(size_t) i] = m;
+            updateDelayTime (i);
+        }
+    }
 
     firstStageLeft = leftStages.getUnchecked (0)->processSample (left);
     firstStageRight = rightStages.getUnchecked (0)->processSample (right);

@@ -75,6 +75,7 @@ public:
 private:
     void resizeBuffers();
     void updateDelayTimes() noexcept;
+    void updateDelayTime (int stage) noexcept;
     void updateCoefficients() noexcept;
 
     juce::OwnedArray<AllPassFilter> leftStages, rightStages;

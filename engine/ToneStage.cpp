@@ -97,7 +97,14 @@ void ToneStage::processSample (float& left, float& right) noexcept
     // weight k + 1 could reach 0.
     const auto d = juce::jlimit (0.0f, 1.0f, diffusion.getNextValue());
     diffuser.setDiffusion (d);
-    diffuser.setLfoRate (lfoRate.getNextValue());
+
+    // Handing an unchanged rate to the seven random sources would only
+    // return early in each of them.
+    const auto rate = lfoRate.getNextValue();
+
+    if (rate != diffuser.getLfoRate())
+        diffuser.setLfoRate (rate);
+
     diffuser.setModulationDepth (modulationDepth.getNextValue());
 
     float sL = 0.0f, sR = 0.0f;

@@ -1,0 +1,127 @@
+#include "engine/OneBranchProcessor.h"
+
+namespace
+{
+constexpr double settingRampSeconds = 0.05;
+
+// The filters' quality factor as the float it was designed with.
+constexpr double bandLimitQ = (double) 0.707f;
+} // namespace
+
+OneBranchProcessor::OneBranchProcessor()
+{
+    toneStage.recirculation.setTargetValue (0.0f);
+
+    compressor.setThreshold (-6.0f);
+    compressor.setRatio (2.0f);
+    compressor.setAttack (10.0f);
+    compressor.setRelease (100.0f);
+}
+
+OneBranchProcessor::~OneBranchProcessor() = default;
+
+double OneBranchProcessor::lowPassCutoffFor (double sampleRate) noexcept
+{
+    return juce::jmin (lowPassHz, ToneStage::maximumCutoffRatio * sampleRate);
+}
+
+void OneBranchProcessor::prepare (double sampleRate, int /*blockSize*/)
+{
+    jassert (sampleRate > 0.0);
+
+    if (! (sampleRate > 0.0))
+        return;
+
+    feedbackAmount.reset (sampleRate, settingRampSeconds);
+    shiftMix.reset (sampleRate, settingRampSeconds);
+
+    compressor.setSampleRate ((float) sampleRate);
+    compressor.reset();
+
+    const auto low = juce::IIRCoefficients::makeLowPass (sampleRate, lowPassCutoffFor (sampleRate), bandLimitQ);
+    const auto high = juce::IIRCoefficients::makeHighPass (sampleRate, highPassHz, bandLimitQ);
+
+    for (auto& filter : lowPass)
+        filter.setCoefficients (low);
+
+    for (auto& filter : highPass)
+        filter.setCoefficients (high);
+
+    toneStage.prepare (sampleRate);
+}
+
+void OneBranchProcessor::reset() noexcept
+{
+    compressor.reset();
+
+    for (auto& filter : lowPass)
+        filter.reset();
+
+    for (auto& filter : highPass)
+        filter.reset();
+
+    toneStage.reset();
+    lastFeedback.fill (0.0f);
+}
+
+void OneBranchProcessor::setWidth (float width) noexcept
+{
+    toneStage.width.setTargetValue (width);
+}
+
+void OneBranchProcessor::setRandomSeed (juce::int64 seed) noexcept
+{
+    toneStage.setRandomSeed (seed);
+}
+
+float OneBranchProcessor::saturate (float x) noexcept
+{
+    // The [6/6] Pade approximant of tanh; it follows tanh to within 1e-4
+    // up to the limit.
+    x = juce::jlimit (-saturationLimit, saturationLimit, x);
+    const auto x2 = x * x;
+    return x * (((x2 + 378.0f) * x2 + 17325.0f) * x2 + 135135.0f)
+             / (((28.0f * x2 + 3150.0f) * x2 + 62370.0f) * x2 + 135135.0f);
+}
+
+void OneBranchProcessor::process (float* left, float* right, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto w = juce::jlimit (0.0f, 1.0f, feedbackAmount.getNextValue());
+
+        // Normalised so that the sum never exceeds the larger of the two.
+        auto xL = (w * lastFeedback[0] + left[i]) / (1.0f + w);
+        auto xR = (w * lastFeedback[1] + right[i]) / (1.0f + w);
+
+        auto fL = xL;
+        auto fR = xR;
+        processSample (fL, fR);
+
+        const auto c = shiftMix.getNextValue();
+        xL = (1.0f - c) * xL + c * fL;
+        xR = (1.0f - c) * xR + c * fR;
+
+        toneStage.processSample (xL, xR);
+        left[i] = xL;
+        right[i] = xR;
+
+        compressor.process (fL, fR);
+
+        // Dividing by the threshold puts the saturated level back at +6 dB:
+        // with full feedback the small-signal loop gain is 0.5 x 1.99526.
+        fL = saturate (fL) / compressor.getThresholdGain();
+        fR = saturate (fR) / compressor.getThresholdGain();
+
+        lastFeedback[0] = lowPass[0].processSingleSampleRaw (highPass[0].processSingleSampleRaw (fL));
+        lastFeedback[1] = lowPass[1].processSingleSampleRaw (highPass[1].processSingleSampleRaw (fR));
+    }
+}
+
+void OneBranchProcessor::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (buffer.getNumChannels() < 2)
+        return;
+
+    process (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples());
+}

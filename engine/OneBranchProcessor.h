@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/FeedbackCompressor.h"
+#include "engine/ToneStage.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+/** One of the wet path's three shifting feedback branches.
+
+    Per stereo sample the branch mixes its recirculated signal into the
+    input, hands a copy of that mix to the subclass's shifter, blends 0.33 of
+    the shifted copy with 0.67 of the mix and colours the blend with its own
+    tone stage: that is the branch output. The shifted copy goes through a
+    2:1 compressor above -6 dB, a soft saturator with +6 dB of make-up and a
+    100 Hz to 15 kHz band limit, and comes back as the next sample's
+    feedback. Each pass around the loop shifts the recirculated signal once
+    more, so a pitch branch climbs interval by interval.
+
+    Settings: the owner sets the target of feedbackAmount and of the tone
+    stage's settings on the audio thread before each block, and calls
+    setShift and setWidth.
+
+    Threading: prepare allocates (through the subclasses' shifters); reset,
+    the setters and processing run on the audio thread and never allocate.
+*/
+class OneBranchProcessor
+{
+public:
+    /** A setting: the owner sets its target, the branch steps it per sample. */
+    using Setting = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>;
+
+    /** The branch's tone stage never recirculates; the compressor holds its
+        defaults (-6 dB, 2:1, 10 ms, 100 ms). */
+    OneBranchProcessor();
+    virtual ~OneBranchProcessor();
+
+    /** Prepares for a sample rate (Hz, above 0) and block size: ramps of
+        50 ms for the feedback settings, the compressor's time constants, the
+        band-limit filters and the tone stage. Allocates. */
+    virtual void prepare (double sampleRate, int blockSize);
+
+    /** Clears the loop: the fed-back pair, the envelopes, the filters, the
+        tone stage and (in the subclasses) the shifter. Settings are kept;
+        afterwards silence in gives silence out. */
+    virtual void reset() noexcept;
+
+    /** Stereo width 0 to 1 of the branch output (the tone stage's width,
+        ramped; the subclasses also set their shifter's width at once). */
+    virtual void setWidth (float width) noexcept;
+
+    /** The shift: semitones for a pitch branch, hertz for the frequency-shift
+        branch; reverse plays the shifted copy backwards in grains. */
+    virtual void setShift (float amount, bool reverse) noexcept = 0;
+
+    /** Shifts one stereo pair of the loop in place. */
+    virtual void processSample (float& left, float& right) noexcept = 0;
+
+    /** Seeds every random source of the branch (tone stage and shifter), so
+        that two runs compare sample by sample. */
+    virtual void setRandomSeed (juce::int64 seed) noexcept;
+
+    /** Runs the loop over numSamples samples of a stereo pair in place: the
+        input on entry, the branch output on return. */
+    void process (float* left, float* right, int numSamples) noexcept;
+
+    /** Runs the loop over channels 0 and 1 of the buffer in place; a buffer
+        with fewer than two channels is left untouched. */
+    void process (juce::AudioBuffer<float>& buffer) noexcept;
+
+    /** The rational tanh approximation of the saturator, with its input held
+        within +-saturationLimit so that the result stays within [-1, 1] for
+        any finite input (unclamped, x^6 overflows to NaN near 1e7). */
+    static float saturate (float x) noexcept;
+
+    /** Where the rational approximation reaches 1; beyond it it would climb
+        past 1 and, further out, overflow. */
+    static constexpr float saturationLimit = 4.97f;
+
+    /** Cut-offs of the feedback band limit, Hz. */
+    static constexpr double highPassHz = 100.0;
+    static constexpr double lowPassHz = 15000.0;
+
+    /** The low-pass cut-off actually used: 15 kHz, or 0.48 x sample rate
+        where that is lower (below about 31 kHz), so that the filter stays
+        below Nyquist and stable. */
+    static double lowPassCutoffFor (double sampleRate) noexcept;
+
+    /** How much of the loop's output comes back, 0 to 1 (clamped).
+        Ramp: 50 ms. */
+    Setting feedbackAmount { 0.0f };
+
+    /** Colours the branch output; its recirculation stays 0. */
+    ToneStage toneStage;
+
+    const FeedbackCompressor& getCompressor() const noexcept { return compressor; }
+
+private:
+    FeedbackCompressor compressor;
+    std::array<juce::IIRFilter, 2> lowPass, highPass; // left, right
+    std::array<float, 2> lastFeedback {};
+    Setting shiftMix { 0.33f };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OneBranchProcessor)
+};

@@ -1,0 +1,71 @@
+#include "engine/PreDelayLine.h"
+
+#include <algorithm>
+
+void PreDelayLine::setSize (int n)
+{
+    if (n > size)
+    {
+        buffer.assign ((size_t) n + 1, 0.0f);
+        size = n;
+    }
+
+    clear();
+}
+
+void PreDelayLine::clear() noexcept
+{
+    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    writeIndex = 0;
+}
+
+PreDelayLine::ReadPosition PreDelayLine::getReadPosition (int writeIndexToUse, double delay, int ringSize) noexcept
+{
+    auto p = (double) writeIndexToUse - delay;
+
+    if (p < 0.0)
+        p += (double) ringSize;
+    else if (p >= (double) ringSize)
+        p -= (double) ringSize;
+
+    auto index = (int) p;
+    const auto fraction = (float) (p - (double) index);
+
+    // A position a hair below 0 rounds to exactly the size once the size is
+    // added: that is sample 0, and the read must not go past the guard.
+    if (index >= ringSize)
+        index -= ringSize;
+
+    return { juce::jmax (0, index), fraction };
+}
+
+float PreDelayLine::processSample (float x) noexcept
+{
+    const auto d = delaySamples.getNextValue();
+
+    if (size < 1)
+        return x;
+
+    auto* ring = buffer.data();
+    ring[writeIndex] = x;
+    ring[size] = ring[0];
+
+    float y = x;
+
+    if (d > 0.0) // NaN reads the sample just written, like 0
+    {
+        const auto read = getReadPosition (writeIndex, juce::jmin (d, (double) (size - 1)), size);
+        y = ring[read.index] + (ring[read.index + 1] - ring[read.index]) * read.fraction;
+    }
+
+    if (++writeIndex >= size)
+        writeIndex -= size;
+
+    return y;
+}
+
+void PreDelayLine::process (float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = processSample (samples[i]);
+}

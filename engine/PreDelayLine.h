@@ -1,0 +1,76 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <vector>
+
+/** One channel of the pre-delay: a ring of recorded input read back a
+    smoothed, possibly fractional, number of samples later.
+
+    The ring keeps one guard sample after its end that always repeats sample
+    0, so reading between the last sample and the first needs no wrap. The
+    delay is held in double precision: a four-second ring at 192 kHz has
+    768000 samples, where a float keeps only 1/16 of a sample and a moving
+    delay would grate.
+
+    Threading: setSize allocates and belongs to prepare (or the message
+    thread while no audio runs); everything else is real-time safe. A delay
+    longer than the ring allows is clamped on the audio thread, never grown.
+*/
+class PreDelayLine
+{
+public:
+    /** A setting: the owner sets its target, the line steps it per sample. */
+    using Setting = juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear>;
+
+    /** Where a delayed read lands: the ring index of the earlier sample and
+        the weight of the next one. */
+    struct ReadPosition
+    {
+        int index = 0;         ///< 0 to size - 1
+        float fraction = 0.0f; ///< 0 to below 1
+    };
+
+    PreDelayLine() = default;
+
+    /** Grows the ring to n samples when n exceeds the current size (it never
+        shrinks), then zeroes it and restarts the write position. Allocates
+        when growing: prepare or message thread only. */
+    void setSize (int n);
+
+    /** Zeroes the ring, guard included, and restarts the write position;
+        afterwards silence in gives silence out. The delay setting is kept. */
+    void clear() noexcept;
+
+    /** Records one sample and returns the sample delaySamples behind it
+        (the sample itself at a delay of 0 or less). An unsized line passes
+        the input through. */
+    float processSample (float x) noexcept;
+
+    /** Runs processSample over numSamples samples in place. */
+    void process (float* samples, int numSamples) noexcept;
+
+    /** The ring length in samples. */
+    int getSize() const noexcept { return size; }
+
+    /** The longest delay the ring can give, size - 1 samples; longer
+        settings are clamped to it. */
+    int getMaximumDelaySamples() const noexcept { return juce::jmax (0, size - 1); }
+
+    /** Where a read delay samples behind writeIndex lands in a ring of size
+        samples (delay between 0 and size, writeIndex between 0 and size - 1):
+        the index always stays inside the ring, even when the wrapped position
+        rounds to exactly size. */
+    static ReadPosition getReadPosition (int writeIndex, double delay, int size) noexcept;
+
+    /** The delay in samples, fractional while it ramps. The owner sets its
+        target (and its ramp length at prepare). */
+    Setting delaySamples { 0.0 };
+
+private:
+    std::vector<float> buffer; // size + 1 samples, the last one a guard
+    int writeIndex = 0;
+    int size = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PreDelayLine)
+};

@@ -1,0 +1,183 @@
+#include "engine/WetSignalProcessor.h"
+
+#include "engine/OneFreqShiftBranchProcessor.h"
+#include "engine/OnePitchBranchProcessor.h"
+
+namespace
+{
+constexpr float grainFactorSeconds = 1.5f;
+constexpr float branchModulationRateHz = 0.002f;
+constexpr double preDelayRampSeconds = 0.01;
+
+// 0.01 s as a float, widened: 440 samples at 44.1 kHz, 479 at 48 kHz.
+constexpr double branchGainRampSeconds = (double) 0.01f;
+} // namespace
+
+WetSignalProcessor::WetSignalProcessor()
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        auto pitch = std::make_unique<OnePitchBranchProcessor>();
+        pitch->getShifter().setGrainFactor (grainFactorSeconds);
+        branches.push_back (std::move (pitch));
+    }
+
+    auto frequency = std::make_unique<OneFreqShiftBranchProcessor>();
+    frequency->getShifter().setGrainFactor (grainFactorSeconds);
+    branches.push_back (std::move (frequency));
+
+    // Nothing is prepared yet, so the rate takes effect at once.
+    for (auto& branch : branches)
+        branch->toneStage.lfoRate.setTargetValue (branchModulationRateHz);
+
+    for (auto& gain : branchGains)
+        gain.setCurrentAndTargetValue (0.0f);
+}
+
+void WetSignalProcessor::prepare (double newSampleRate, int newMaximumBlockSize)
+{
+    jassert (newSampleRate > 0.0 && newMaximumBlockSize > 0);
+
+    if (! (newSampleRate > 0.0))
+        return;
+
+    sampleRate = newSampleRate;
+    maximumBlockSize = juce::jmax (1, newMaximumBlockSize);
+
+    scratchBuffer.setSize (2, maximumBlockSize);
+    wetBuffer.setSize (2, maximumBlockSize);
+
+    for (auto& line : preDelayLines)
+    {
+        line.delaySamples.reset (sampleRate, preDelayRampSeconds);
+        line.setSize ((int) (sampleRate * maximumPreDelaySeconds));
+    }
+
+    for (auto& gain : branchGains)
+        gain.reset (sampleRate, branchGainRampSeconds);
+
+    engine.prepare (sampleRate, maximumBlockSize);
+    toneStage.prepare (sampleRate);
+
+    for (auto& branch : branches)
+        branch->prepare (sampleRate, maximumBlockSize);
+
+    reset();
+}
+
+void WetSignalProcessor::reset() noexcept
+{
+    engine.reset();
+    toneStage.reset();
+
+    for (auto& branch : branches)
+        branch->reset();
+
+    for (auto& line : preDelayLines)
+        line.clear();
+
+    scratchBuffer.clear();
+    wetBuffer.clear();
+}
+
+void WetSignalProcessor::setRandomSeed (juce::int64 seed) noexcept
+{
+    juce::Random seeds (seed);
+    toneStage.setRandomSeed (seeds.nextInt64());
+
+    for (auto& branch : branches)
+        branch->setRandomSeed (seeds.nextInt64());
+}
+
+void WetSignalProcessor::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto numSamples = buffer.getNumSamples();
+
+    if (sampleRate <= 0.0 || buffer.getNumChannels() < 2)
+    {
+        jassert (buffer.getNumChannels() >= 2);
+        buffer.clear();
+        return;
+    }
+
+    for (int channel = 2; channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getWritePointer (1);
+
+    // A host block longer than promised runs in slices rather than
+    // reallocating on the audio thread; every setting steps per sample, so
+    // the result is the same.
+    for (int start = 0; start < numSamples; start += maximumBlockSize)
+    {
+        const auto length = juce::jmin (maximumBlockSize, numSamples - start);
+        processSlice (left + start, right + start, length);
+    }
+}
+
+void WetSignalProcessor::processSlice (float* left, float* right, int numSamples) noexcept
+{
+    preDelayLines[0].process (left, numSamples);
+    preDelayLines[1].process (right, numSamples);
+
+    if (freeze)
+    {
+        juce::FloatVectorOperations::clear (left, numSamples);
+        juce::FloatVectorOperations::clear (right, numSamples);
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+        engine.processSample (left[i], right[i]);
+
+    for (int i = 0; i < numSamples; ++i)
+        toneStage.processSample (left[i], right[i]);
+
+    auto* wetLeft = wetBuffer.getWritePointer (0);
+    auto* wetRight = wetBuffer.getWritePointer (1);
+    juce::FloatVectorOperations::copy (wetLeft, left, numSamples);
+    juce::FloatVectorOperations::copy (wetRight, right, numSamples);
+    juce::FloatVectorOperations::clear (left, numSamples);
+    juce::FloatVectorOperations::clear (right, numSamples);
+
+    auto* branchLeft = scratchBuffer.getWritePointer (0);
+    auto* branchRight = scratchBuffer.getWritePointer (1);
+
+    for (size_t b = 0; b < branches.size(); ++b)
+    {
+        juce::FloatVectorOperations::copy (branchLeft, wetLeft, numSamples);
+        juce::FloatVectorOperations::copy (branchRight, wetRight, numSamples);
+
+        branches[b]->process (branchLeft, branchRight, numSamples);
+
+        auto& gain = branchGains[b];
+
+        if (gain.isSmoothing())
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto g = gain.getNextValue();
+                branchLeft[i] *= g;
+                branchRight[i] *= g;
+            }
+        }
+        else
+        {
+            const auto g = gain.getTargetValue();
+
+            if (g == 0.0f)
+            {
+                juce::FloatVectorOperations::clear (branchLeft, numSamples);
+                juce::FloatVectorOperations::clear (branchRight, numSamples);
+            }
+            else
+            {
+                juce::FloatVectorOperations::multiply (branchLeft, g, numSamples);
+                juce::FloatVectorOperations::multiply (branchRight, g, numSamples);
+            }
+        }
+
+        juce::FloatVectorOperations::add (left, branchLeft, numSamples);
+        juce::FloatVectorOperations::add (right, branchRight, numSamples);
+    }
+}

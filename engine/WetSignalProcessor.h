@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/ModulatedDelayEngine.h"
+#include "engine/OneBranchProcessor.h"
+#include "engine/PreDelayLine.h"
+#include "engine/ToneStage.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+/** The whole wet path of the effect.
+
+    The stereo block runs through the two pre-delay lines (silenced after
+    them while freeze is on), sample by sample through the modulated delay
+    network and the tone stage, and is then heard only through the three
+    feedback branches: the output is the sum of the branch outputs, each
+    scaled by its own smoothed gain. With all three gains at 0 the output is
+    silent.
+
+    Settings: the owner writes the public members on the audio thread just
+    before each process call: the pre-delay lines' delaySamples targets,
+    freeze, the branch gain targets, the settings of engine and toneStage,
+    and the branches' feedbackAmount, tone stage settings, setShift and
+    setWidth.
+
+    Threading: prepare allocates; reset and process run on the audio thread,
+    never allocate and take no lock but the filters' own spin locks. prepare,
+    reset and process are never called at the same time.
+*/
+class WetSignalProcessor
+{
+public:
+    /** Number of feedback branches: pitch, pitch, frequency shift. */
+    static constexpr int numBranches = 3;
+
+    /** The longest pre-delay the lines are sized for at prepare, seconds.
+        Longer delays are clamped to it. */
+    static constexpr double maximumPreDelaySeconds = 4.0;
+
+    /** Builds the network, the tone stage and the three branches (grain
+        factor 1.5 s, tone-stage modulation at 0.002 Hz). Allocates. */
+    WetSignalProcessor();
+
+    /** Prepares every stage for a sample rate (Hz, 22.05 kHz to 192 kHz)
+        and a largest block (samples), sizes the pre-delay lines for
+        maximumPreDelaySeconds, snaps every ramp to its target and silences
+        all memories. Allocates. */
+    void prepare (double sampleRate, int maximumBlockSize);
+
+    /** Silences every memory (delay network, tone stages, shifters, filters,
+        pre-delay rings); settings, freeze and sizes are kept. Afterwards
+        silence in gives silence out. */
+    void reset() noexcept;
+
+    /** Replaces channels 0 and 1 of the buffer by the wet signal; further
+        channels are cleared. A block longer than the prepared maximum is
+        processed in slices. Before prepare, or with fewer than two channels,
+        the buffer is cleared. Allocation-free. */
+    void process (juce::AudioBuffer<float>& buffer) noexcept;
+
+    /** Seeds every random source (tone stages and grain shifters), so that
+        two runs compare sample by sample. */
+    void setRandomSeed (juce::int64 seed) noexcept;
+
+    /** The prepared sample rate in Hz, 0 before prepare. */
+    double getSampleRate() const noexcept { return sampleRate; }
+
+    /** The chorus-like network after the pre-delay. */
+    ModulatedDelayEngine engine;
+
+    /** The recirculating reverb stage; its modulation stays off. */
+    ToneStage toneStage;
+
+    /** Pitch shift 1, pitch shift 2, frequency shift, in this order. */
+    std::vector<std::unique_ptr<OneBranchProcessor>> branches;
+
+    /** Left and right pre-delay. */
+    std::array<PreDelayLine, 2> preDelayLines;
+
+    /** The tone-stage recirculation target last set while freeze was off;
+        kept for the owner, which restores it when freeze ends. */
+    float unfrozenRecirculation = 0.0f;
+
+    /** Linear output gain of each branch, in branch order. Ramp: 10 ms. */
+    std::array<juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>, numBranches> branchGains;
+
+    /** While on, the network receives silence and the reverb holds what it
+        has; the pre-delay lines keep recording the input. */
+    bool freeze = false;
+
+private:
+    void processSlice (float* left, float* right, int numSamples) noexcept;
+
+    double sampleRate = 0.0;
+    int maximumBlockSize = 0;
+    juce::AudioBuffer<float> scratchBuffer;
+    juce::AudioBuffer<float> wetBuffer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WetSignalProcessor)
+};

@@ -1,0 +1,568 @@
+#include "engine/OneFreqShiftBranchProcessor.h"
+#include "engine/OnePitchBranchProcessor.h"
+#include "engine/WetSignalProcessor.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+/** The user-facing settings, in the units the effect's parameters have. */
+struct Settings
+{
+    float feedbackPercent = 50.0f;
+    float sizePercent = 50.0f;
+    float diffusionPercent = 50.0f;
+    float modPercent = 30.0f;
+    float widthPercent = 100.0f;
+    float lowCutHz = 20.0f;
+    float highCutHz = 20000.0f;
+    float pitch1 = 12.0f;
+    bool reverse1 = false;
+    float pitch2 = -12.0f;
+    bool reverse2 = false;
+    float shiftHz = 100.0f;
+    bool shiftReverse = false;
+    std::array<float, 3> gains { 1.0f, 1.0f, 1.0f };
+    double preDelaySamples = 0.0;
+    bool freeze = false;
+};
+
+/** Writes the settings the way the effect processor fans them out before
+    every block. */
+void apply (WetSignalProcessor& wet, const Settings& s)
+{
+    const auto f = s.feedbackPercent * 0.01f;
+
+    if (! wet.freeze)
+    {
+        wet.toneStage.recirculation.setTargetValue (f * 0.9f);
+        wet.unfrozenRecirculation = f * 0.9f;
+
+        for (auto& branch : wet.branches)
+            branch->feedbackAmount.setTargetValue (f);
+    }
+
+    const auto d = s.diffusionPercent * 0.01f;
+    const auto size = s.sizePercent * 0.01f * 0.9f;
+    wet.toneStage.diffusion.setTargetValue (d);
+    wet.toneStage.size.setTargetValue (size);
+    wet.toneStage.lowCut.setTargetValue (s.lowCutHz);
+    wet.toneStage.highCut.setTargetValue (s.highCutHz);
+
+    for (auto& branch : wet.branches)
+    {
+        branch->toneStage.diffusion.setTargetValue (d);
+        branch->toneStage.modulationDepth.setTargetValue (d * 0.02f);
+        branch->toneStage.size.setTargetValue (size);
+        branch->toneStage.lowCut.setTargetValue (s.lowCutHz);
+        branch->toneStage.highCut.setTargetValue (s.highCutHz);
+    }
+
+    wet.branches[0]->setShift (s.pitch1, s.reverse1);
+    wet.branches[1]->setShift (s.pitch2, s.reverse2);
+
+    if (s.freeze != wet.freeze)
+    {
+        wet.freeze = s.freeze;
+        wet.toneStage.recirculation.setTargetValue (s.freeze ? 1.0f : wet.unfrozenRecirculation);
+    }
+
+    for (size_t b = 0; b < 3; ++b)
+        wet.branchGains[b].setTargetValue (s.gains[b]);
+
+    wet.branches[2]->setShift (s.shiftHz, s.shiftReverse);
+
+    const auto m = s.modPercent * 0.01f;
+    wet.engine.rate.setTargetValue (juce::jlimit (0.0f, 1.0f, s.modPercent * 0.003f + 0.01f));
+    wet.engine.depth.setTargetValue (m);
+
+    const auto w = s.widthPercent * 0.01f;
+    wet.engine.width.setTargetValue (w);
+    wet.toneStage.width.setTargetValue (w);
+
+    for (auto& branch : wet.branches)
+        branch->setWidth (w);
+
+    for (auto& line : wet.preDelayLines)
+        line.delaySamples.setTargetValue (juce::jlimit (0.0, (double) line.getMaximumDelaySamples(), s.preDelaySamples));
+}
+
+/** A wet path with the settings applied before prepare, so that every ramp
+    starts snapped. */
+std::unique_ptr<WetSignalProcessor> makeWet (const Settings& s, double sampleRate, int blockSize = 512, juce::int64 seed = 11)
+{
+    auto wet = std::make_unique<WetSignalProcessor>();
+    wet->setRandomSeed (seed);
+    apply (*wet, s);
+    wet->prepare (sampleRate, blockSize);
+    return wet;
+}
+
+struct Stereo
+{
+    std::vector<float> left, right;
+};
+
+Stereo noise (size_t numSamples, juce::int64 seed, float level)
+{
+    juce::Random random (seed);
+    Stereo x { std::vector<float> (numSamples), std::vector<float> (numSamples) };
+
+    for (size_t n = 0; n < numSamples; ++n)
+    {
+        x.left[n] = level * (2.0f * random.nextFloat() - 1.0f);
+        x.right[n] = level * (2.0f * random.nextFloat() - 1.0f);
+    }
+
+    return x;
+}
+
+Stereo silence (size_t numSamples)
+{
+    return { std::vector<float> (numSamples), std::vector<float> (numSamples) };
+}
+
+/** Runs the input through in blocks, applying the settings before each. */
+Stereo run (WetSignalProcessor& wet, const Stereo& input, const Settings& s, int blockSize = 512)
+{
+    Stereo out = input;
+    const auto total = (int) input.left.size();
+    juce::AudioBuffer<float> block (2, blockSize);
+
+    for (int start = 0; start < total; start += blockSize)
+    {
+        const auto n = juce::jmin (blockSize, total - start);
+        block.setSize (2, n, false, false, true);
+        block.copyFrom (0, 0, input.left.data() + start, n);
+        block.copyFrom (1, 0, input.right.data() + start, n);
+        apply (wet, s);
+        wet.process (block);
+        std::copy (block.getReadPointer (0), block.getReadPointer (0) + n, out.left.begin() + start);
+        std::copy (block.getReadPointer (1), block.getReadPointer (1) + n, out.right.begin() + start);
+    }
+
+    return out;
+}
+
+double rms (const std::vector<float>& x, size_t from, size_t to)
+{
+    double sum = 0.0;
+
+    for (auto n = from; n < to; ++n)
+        sum += (double) x[n] * (double) x[n];
+
+    return std::sqrt (sum / (double) (to - from));
+}
+
+TEST (WetSignalProcessor, BuildsPitchPitchAndFrequencyBranchesWithSlowModulation)
+{
+    WetSignalProcessor wet;
+    ASSERT_EQ (wet.branches.size(), 3u);
+    auto* pitch1 = dynamic_cast<OnePitchBranchProcessor*> (wet.branches[0].get());
+    auto* pitch2 = dynamic_cast<OnePitchBranchProcessor*> (wet.branches[1].get());
+    auto* frequency = dynamic_cast<OneFreqShiftBranchProcessor*> (wet.branches[2].get());
+    ASSERT_NE (pitch1, nullptr);
+    ASSERT_NE (pitch2, nullptr);
+    ASSERT_NE (frequency, nullptr);
+
+    for (auto& branch : wet.branches)
+    {
+        EXPECT_EQ (branch->toneStage.lfoRate.getCurrentValue(), 0.002f);
+        EXPECT_EQ (branch->toneStage.recirculation.getCurrentValue(), 0.0f);
+    }
+
+    EXPECT_EQ (wet.toneStage.lfoRate.getCurrentValue(), 0.0f);
+    EXPECT_EQ (wet.toneStage.modulationDepth.getCurrentValue(), 0.0f);
+    EXPECT_FALSE (wet.freeze);
+    EXPECT_EQ (wet.unfrozenRecirculation, 0.0f);
+
+    for (const double sampleRate : { 22050.0, 44100.0, 48000.0, 192000.0 })
+    {
+        wet.prepare (sampleRate, 512);
+        EXPECT_EQ (wet.preDelayLines[0].getSize(), (int) (sampleRate * 4.0));
+        EXPECT_EQ (wet.preDelayLines[1].getSize(), (int) (sampleRate * 4.0));
+        EXPECT_EQ (pitch1->getShifter().getBaseLength(), (int) (sampleRate * 1.5));
+        EXPECT_EQ (frequency->getShifter().getBaseLength(), (int) (sampleRate * 1.5));
+        EXPECT_EQ (frequency->getShifter().getRatio(), 1.0f);
+    }
+
+    // Prepare gives the pre-delay a 10 ms ramp: 441 samples at 44.1 kHz.
+    wet.prepare (44100.0, 512);
+    auto& line = wet.preDelayLines[0];
+
+    for (int n = 0; n < 1000; ++n)
+        line.processSample ((float) n);
+
+    line.delaySamples.setTargetValue (200.0);
+
+    for (int k = 1; k <= 500; ++k)
+    {
+        const auto n = 999 + k;
+        const auto delay = (double) n - (double) line.processSample ((float) n);
+        ASSERT_NEAR (delay, 200.0 * juce::jmin (1.0, k / 441.0), 2e-3) << k;
+    }
+}
+
+TEST (WetSignalProcessor, AllBranchLevelsAtZeroGiveExactSilence)
+{
+    std::vector<Settings> cases (4);
+    cases[1].feedbackPercent = 100.0f;
+    cases[1].freeze = true;
+    cases[2].pitch1 = 24.0f;
+    cases[2].reverse1 = true;
+    cases[2].pitch2 = -12.0f;
+    cases[2].reverse2 = true;
+    cases[2].shiftHz = -1000.0f;
+    cases[2].shiftReverse = true;
+    cases[2].modPercent = 100.0f;
+    cases[3].lowCutHz = 2000.0f;
+    cases[3].highCutHz = 200.0f;
+    cases[3].sizePercent = 0.0f;
+    cases[3].diffusionPercent = 100.0f;
+    cases[3].preDelaySamples = 1000.0;
+
+    for (const double sampleRate : { 22050.0, 48000.0, 96000.0 })
+    {
+        for (auto s : cases)
+        {
+            s.gains = { 0.0f, 0.0f, 0.0f };
+            auto wet = makeWet (s, sampleRate);
+            const auto out = run (*wet, noise ((size_t) sampleRate / 2, 3, 4.0f), s);
+
+            for (size_t n = 0; n < out.left.size(); ++n)
+            {
+                ASSERT_EQ (out.left[n], 0.0f) << sampleRate << " Hz, n " << n;
+                ASSERT_EQ (out.right[n], 0.0f) << sampleRate << " Hz, n " << n;
+            }
+        }
+    }
+
+    // Levels turned down from full: silent once the 479-sample ramp is over.
+    Settings s;
+    auto wet = makeWet (s, 48000.0);
+    run (*wet, noise (48000, 4, 1.0f), s);
+    s.gains = { 0.0f, 0.0f, 0.0f };
+    const auto out = run (*wet, noise (4800, 5, 1.0f), s);
+
+    EXPECT_NE (out.left[400], 0.0f);
+
+    for (size_t n = 478; n < out.left.size(); ++n)
+    {
+        ASSERT_EQ (out.left[n], 0.0f) << n;
+        ASSERT_EQ (out.right[n], 0.0f) << n;
+    }
+}
+
+struct GainRampCase
+{
+    double sampleRate;
+    int rampSamples;
+};
+
+TEST (WetSignalProcessor, BranchLevelChangesRampOneSampleLessThanTenMilliseconds)
+{
+    for (const auto& c : { GainRampCase { 44100.0, 440 }, GainRampCase { 48000.0, 479 }, GainRampCase { 96000.0, 959 } })
+    {
+        // Same seed and settings: the branches run the same either way, only
+        // the level of branch 0 differs.
+        Settings full;
+        full.gains = { 1.0f, 0.0f, 0.0f };
+        Settings rising = full;
+        rising.gains = { 0.0f, 0.0f, 0.0f };
+
+        auto a = makeWet (full, c.sampleRate);
+        auto b = makeWet (rising, c.sampleRate);
+        const auto input = noise ((size_t) c.sampleRate, 6, 0.5f);
+        const auto head = 512 * 20;
+
+        const Stereo first { std::vector<float> (input.left.begin(), input.left.begin() + head),
+                             std::vector<float> (input.right.begin(), input.right.begin() + head) };
+        const Stereo second { std::vector<float> (input.left.begin() + head, input.left.end()),
+                              std::vector<float> (input.right.begin() + head, input.right.end()) };
+
+        run (*a, first, full);
+        run (*b, first, rising);
+        const auto outA = run (*a, second, full);
+        const auto outB = run (*b, second, full);
+
+        for (size_t k = 0; k < 2000; ++k)
+        {
+            const auto gain = juce::jmin (1.0, (double) (k + 1) / c.rampSamples);
+            ASSERT_NEAR (outB.left[k], gain * outA.left[k], 1e-6 + 1e-5 * std::abs (outA.left[k])) << c.sampleRate << " Hz, k " << k;
+            ASSERT_NEAR (outB.right[k], gain * outA.right[k], 1e-6 + 1e-5 * std::abs (outA.right[k])) << c.sampleRate << " Hz, k " << k;
+        }
+
+        EXPECT_NE (outB.left[(size_t) c.rampSamples - 2], outA.left[(size_t) c.rampSamples - 2]);
+        EXPECT_EQ (outB.left[(size_t) c.rampSamples - 1], outA.left[(size_t) c.rampSamples - 1]);
+    }
+}
+
+TEST (WetSignalProcessor, PreDelayShiftsTheWholeWetSignalBySamples)
+{
+    // Settings under which the wet path does not change with time: no
+    // modulation, unshifted grains, a 0 Hz frequency shift, no diffusion.
+    Settings s;
+    s.modPercent = 0.0f;
+    s.diffusionPercent = 0.0f;
+    s.pitch1 = 0.0f;
+    s.pitch2 = 0.0f;
+    s.shiftHz = 0.0f;
+    s.feedbackPercent = 60.0f;
+
+    constexpr double sampleRate = 48000.0;
+    const size_t quiet = 24000; // past the grain shifters' fade-in
+    const size_t length = quiet + 30000 + 4000;
+    auto input = noise (length, 7, 0.25f);
+
+    for (size_t n = 0; n < quiet; ++n)
+        input.left[n] = input.right[n] = 0.0f;
+
+    for (size_t n = quiet + 4000; n < length; ++n)
+        input.left[n] = input.right[n] = 0.0f;
+
+    // The diffusers read their rings at float positions whose rounding
+    // depends on the write index, which moves the output by about 1e-3 of
+    // its RMS from one start time to another; a shift by one sample would
+    // move it by about its RMS.
+    auto reference = makeWet (s, sampleRate);
+    const auto undelayed = run (*reference, input, s);
+    const auto level = rms (undelayed.left, quiet, quiet + 4000);
+    ASSERT_GT (level, 1e-4);
+
+    for (const int delay : { 1, 37, 4800, 24000 })
+    {
+        auto settings = s;
+        settings.preDelaySamples = delay;
+        auto wet = makeWet (settings, sampleRate);
+        const auto delayed = run (*wet, input, settings);
+
+        for (size_t n = 0; n + (size_t) delay < length; ++n)
+        {
+            const auto expectedLeft = n < quiet ? 0.0f : undelayed.left[n];
+            ASSERT_NEAR (delayed.left[n + (size_t) delay], expectedLeft, 1e-2 * level) << "delay " << delay << ", n " << n;
+            ASSERT_NEAR (delayed.right[n + (size_t) delay], n < quiet ? 0.0f : undelayed.right[n], 1e-2 * level) << "delay " << delay << ", n " << n;
+        }
+    }
+}
+
+TEST (WetSignalProcessor, WhileFrozenTheOutputNoLongerDependsOnTheInput)
+{
+    constexpr double sampleRate = 48000.0;
+    Settings s;
+    s.preDelaySamples = 4800.0;
+
+    auto a = makeWet (s, sampleRate);
+    auto b = makeWet (s, sampleRate);
+    const auto lead = noise (48000, 8, 0.5f);
+    EXPECT_EQ (run (*a, lead, s).left, run (*b, lead, s).left);
+
+    s.freeze = true;
+    const auto frozenA = run (*a, noise (96000, 9, 0.5f), s);
+    const auto frozenB = run (*b, silence (96000), s);
+
+    EXPECT_EQ (frozenA.left, frozenB.left);
+    EXPECT_EQ (frozenA.right, frozenB.right);
+
+    // The held reverb still sounds.
+    EXPECT_GT (rms (frozenA.left, 48000, 96000), 1e-3);
+
+    // The pre-delay lines kept recording: on release both continue with
+    // what they heard during the freeze, which differed.
+    s.freeze = false;
+    const auto releasedA = run (*a, silence (2048), s);
+    const auto releasedB = run (*b, silence (2048), s);
+    EXPECT_NE (releasedA.left, releasedB.left);
+}
+
+TEST (WetSignalProcessor, MaximumFeedbackOctaveUpLoudNoiseForAMinuteStaysBounded)
+{
+    constexpr double sampleRate = 48000.0;
+    Settings s;
+    s.feedbackPercent = 100.0f;
+    s.sizePercent = 100.0f;
+    s.diffusionPercent = 100.0f;
+    s.modPercent = 100.0f;
+    s.pitch1 = 12.0f;
+    s.pitch2 = 12.0f;
+    s.shiftHz = 500.0f;
+    s.highCutHz = 20000.0f;
+    s.lowCutHz = 20.0f;
+
+    auto wet = makeWet (s, sampleRate);
+    juce::AudioBuffer<float> block (2, 512);
+    juce::Random random (10);
+
+    const int numBlocks = (int) (60.0 * sampleRate / 512.0);
+    float firstHalfPeak = 0.0f, secondHalfPeak = 0.0f;
+    double lastSecondEnergy = 0.0;
+
+    for (int i = 0; i < numBlocks; ++i)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int n = 0; n < 512; ++n)
+                block.setSample (ch, n, 4.0f * (2.0f * random.nextFloat() - 1.0f));
+
+        apply (*wet, s);
+        wet->process (block);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            for (int n = 0; n < 512; ++n)
+            {
+                const auto y = block.getSample (ch, n);
+                ASSERT_TRUE (std::isfinite (y)) << "block " << i;
+                auto& peak = i < numBlocks / 2 ? firstHalfPeak : secondHalfPeak;
+                peak = juce::jmax (peak, std::abs (y));
+
+                if (i >= numBlocks - (int) (sampleRate / 512.0))
+                    lastSecondEnergy += (double) y * y;
+            }
+        }
+    }
+
+    // Noise at 4 (+12 dBFS) comes out with peaks near 10; a loop that ran
+    // away would keep growing through the second half.
+    EXPECT_LT (secondHalfPeak, 30.0f);
+    EXPECT_LT (secondHalfPeak, 1.5f * firstHalfPeak);
+    EXPECT_GT (lastSecondEnergy, 1.0);
+}
+
+TEST (WetSignalProcessor, ProcessingDoesNotAllocateEvenForBlocksLongerThanPrepared)
+{
+    Settings s;
+    auto wet = makeWet (s, 48000.0, 256);
+    juce::AudioBuffer<float> longBlock (2, 3000);
+    juce::AudioBuffer<float> shortBlock (2, 100);
+    const auto input = noise (3000, 12, 1.0f);
+
+    const savu::test::ScopedAllocationCounter allocations;
+
+    for (int i = 0; i < 30; ++i)
+    {
+        s.freeze = i % 7 == 3;
+        s.pitch1 = (float) (i % 13);
+        s.reverse2 = i % 2 == 0;
+        s.shiftHz = (float) (i * 37 % 500);
+        s.highCutHz = i % 2 == 0 ? 3000.0f : 18000.0f;
+        s.preDelaySamples = i % 3 == 0 ? 500000.0 : 100.0 * i; // beyond the ring: clamped
+        s.gains = { i % 2 == 0 ? 1.0f : 0.0f, 0.5f, 1.0f };
+        apply (*wet, s);
+
+        auto& block = i % 2 == 0 ? longBlock : shortBlock;
+        block.copyFrom (0, 0, input.left.data(), block.getNumSamples());
+        block.copyFrom (1, 0, input.right.data(), block.getNumSamples());
+        wet->process (block);
+
+        if (i == 15)
+            wet->reset();
+    }
+
+    EXPECT_EQ (allocations.getCount(), 0);
+    EXPECT_EQ (wet->preDelayLines[0].getSize(), (int) (48000.0 * 4.0));
+}
+
+TEST (WetSignalProcessor, ABlockLongerThanPreparedSoundsAsIfItFitted)
+{
+    Settings s;
+    s.preDelaySamples = 300.0;
+    s.pitch1 = 7.0f;
+
+    auto whole = makeWet (s, 48000.0, 4096);
+    auto sliced = makeWet (s, 48000.0, 300);
+
+    for (int i = 0; i < 6; ++i)
+    {
+        // Ramps cross the slice boundaries.
+        s.preDelaySamples = 300.0 + 700.0 * i;
+        s.gains = { i % 2 == 0 ? 0.2f : 1.0f, 1.0f, i % 3 == 0 ? 0.0f : 0.7f };
+        s.highCutHz = i % 2 == 0 ? 5000.0f : 15000.0f;
+
+        const auto input = noise (4096, 20 + i, 0.5f);
+        const auto a = run (*whole, input, s, 4096);
+        const auto b = run (*sliced, input, s, 4096);
+        ASSERT_EQ (a.left, b.left) << i;
+        ASSERT_EQ (a.right, b.right) << i;
+    }
+}
+
+TEST (WetSignalProcessor, ResetSilencesEverythingAndKeepsTheSettings)
+{
+    Settings s;
+    s.feedbackPercent = 100.0f;
+    s.preDelaySamples = 2000.0;
+    s.pitch1 = 5.0f;
+    s.reverse2 = true;
+    s.shiftReverse = true;
+
+    auto wet = makeWet (s, 44100.0);
+    run (*wet, noise (44100, 13, 1.0f), s);
+    s.gains = { 0.5f, 0.25f, 1.0f }; // ramping when reset comes
+    run (*wet, noise (100, 14, 1.0f), s);
+    const auto gain0 = wet->branchGains[0].getCurrentValue();
+
+    wet->reset();
+    EXPECT_EQ (wet->branchGains[0].getCurrentValue(), gain0);
+    EXPECT_EQ (wet->preDelayLines[0].delaySamples.getTargetValue(), 2000.0);
+
+    const auto out = run (*wet, silence (44100), s);
+
+    for (size_t n = 0; n < out.left.size(); ++n)
+    {
+        ASSERT_EQ (out.left[n], 0.0f) << n;
+        ASSERT_EQ (out.right[n], 0.0f) << n;
+    }
+
+    // And sound comes back with the same settings.
+    const auto after = run (*wet, noise (8192, 15, 1.0f), s);
+    EXPECT_GT (rms (after.left, 4096, 8192), 1e-3);
+}
+
+TEST (WetSignalProcessor, SeededRunsRepeatSampleBySampleAndOtherSeedsDiffer)
+{
+    Settings s;
+    s.pitch1 = 7.0f;
+    s.reverse2 = true;
+    const auto input = noise (48000, 16, 0.5f);
+
+    const auto a = run (*makeWet (s, 48000.0, 512, 100), input, s);
+    const auto b = run (*makeWet (s, 48000.0, 512, 100), input, s);
+    const auto c = run (*makeWet (s, 48000.0, 512, 101), input, s);
+
+    EXPECT_EQ (a.left, b.left);
+    EXPECT_EQ (a.right, b.right);
+    EXPECT_NE (a.left, c.left);
+}
+
+TEST (WetSignalProcessor, SoundsFiniteAndBoundedAtEveryRate)
+{
+    WetSignalProcessor unprepared;
+    juce::AudioBuffer<float> block (2, 64);
+    block.setSample (0, 0, 1.0f);
+    unprepared.process (block);
+    EXPECT_EQ (block.getMagnitude (0, 64), 0.0f);
+
+    Settings s;
+    s.feedbackPercent = 90.0f;
+
+    for (const double sampleRate : { 22050.0, 32000.0, 44100.0, 88200.0, 192000.0 })
+    {
+        auto wet = makeWet (s, sampleRate);
+        const auto out = run (*wet, noise ((size_t) sampleRate, 17, 1.0f), s);
+
+        for (size_t n = 0; n < out.left.size(); ++n)
+        {
+            ASSERT_TRUE (std::isfinite (out.left[n]) && std::isfinite (out.right[n])) << sampleRate;
+            ASSERT_LT (std::abs (out.left[n]) + std::abs (out.right[n]), 50.0f) << sampleRate;
+        }
+
+        EXPECT_GT (rms (out.left, out.left.size() / 2, out.left.size()), 1e-2) << sampleRate;
+    }
+}
+
+} // namespace
