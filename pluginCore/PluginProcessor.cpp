@@ -66,18 +66,20 @@ std::unique_ptr<juce::XmlElement> parseStateChunk (const void* data, int sizeInB
     return parseUntrustedXml (juce::String::fromUTF8 (text, length));
 }
 
-/** Drops every parameter entry whose value is not a finite float, so that a
-    damaged document can never put NaN or infinity into a parameter (and from
-    there into the audio). A parameter without an entry keeps its value. */
-void removeNonFiniteValues (juce::ValueTree& parameters)
+/** Gives every parameter entry whose value is not a finite float the
+    parameter's current value, so that a damaged document can never put NaN
+    or infinity into a parameter, and from there into the audio. (An entry
+    cannot simply be dropped: the parameter tree gives a parameter without
+    an entry its default value.) */
+void replaceNonFiniteValues (juce::ValueTree& parameters, juce::AudioProcessorValueTreeState& apvts)
 {
-    for (auto index = parameters.getNumChildren(); --index >= 0;)
+    for (auto entry : parameters)
     {
-        const auto entry = parameters.getChild (index);
-
-        if (const auto* value = entry.getPropertyPointer (parameterValue))
-            if (! std::isfinite ((float) (double) *value))
-                parameters.removeChild (index, nullptr);
+        if (const auto* value = entry.getPropertyPointer (parameterValue); value != nullptr && ! std::isfinite ((float) (double) *value))
+        {
+            const auto* current = apvts.getRawParameterValue (entry.getProperty ("id").toString());
+            entry.setProperty (parameterValue, current != nullptr ? current->load() : 0.0f, nullptr);
+        }
     }
 }
 } // namespace
@@ -435,7 +437,7 @@ void PluginProcessor::applyParameters (const juce::XmlElement& parametersXml)
             lockedValues.emplace_back (parameter, apvts.getRawParameterValue (id)->load());
 
     auto loaded = juce::ValueTree::fromXml (parametersXml);
-    removeNonFiniteValues (loaded);
+    replaceNonFiniteValues (loaded, apvts);
     apvts.replaceState (loaded);
 
     // Hosts record the locked parameters as touched back to their old values.
