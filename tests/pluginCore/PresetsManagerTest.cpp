@@ -175,6 +175,7 @@ TEST_F (PresetsManagerTest, FilesThatAreNotOurPresetsChangeNothing)
         write ("Truncated.tpreset", own.loadFileAsString().dropLastCharacters (40)),
         write ("Foreign.tpreset", own.loadFileAsString().replace ("TestPlugin", "OtherPlugin")),
         write ("Deep.tpreset", "<TestPlugin>" + deep),
+        write ("Instruction.tpreset", "<TestPlugin><PARAMS><?x?>text</PARAMS></TestPlugin>"),
         write ("Entity.tpreset", "<?xml version=\"1.0\"?><!DOCTYPE TestPlugin [<!ENTITY s SYSTEM \""
                                   + secret.getFullPathName() + "\">]><TestPlugin><PARAMS>&s;</PARAMS></TestPlugin>"),
         write ("External.tpreset", "<?xml version=\"1.0\"?><!DOCTYPE TestPlugin SYSTEM \"" + secret.getFullPathName()

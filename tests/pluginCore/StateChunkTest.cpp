@@ -325,6 +325,8 @@ TEST_F (StateChunkTest, ChunksThatAreNotOursChangeNothing)
         { "another product", chunkFromText (valid.replace ("TestPlugin", "OtherPlugin")) },
         { "not XML", chunkFromText ("TestPlugin lockedParams=") },
         { "nested too deep", chunkFromText ("<TestPlugin lockedParams=\"\">" + deep) },
+        // JUCE's parser would never return from this one.
+        { "instruction inside", chunkFromText ("<TestPlugin lockedParams=\"\"><PARAMS><?x?>text</PARAMS></TestPlugin>") },
         { "document type", chunkFromText ("<?xml version=\"1.0\"?><!DOCTYPE TestPlugin [<!ENTITY s SYSTEM \"file://"
                                           + secret.getFullPathName() + "\">]><TestPlugin lockedParams=\"\"><PARAMS>"
                                           "<PARAM id=\"mix\" value=\"&s;\"/></PARAMS></TestPlugin>") },
