@@ -6,7 +6,14 @@
 #include <limits>
 
 SavuAudioProcessor::SavuAudioProcessor()
-    : ov::pluginCore::PluginProcessor (createParameterLayout(), createPresetFolders())
+    : SavuAudioProcessor (createPresetFolders())
+{
+}
+
+// The folders exist before the parameters are built: the order of function
+// arguments is unspecified, so the delegation fixes it.
+SavuAudioProcessor::SavuAudioProcessor (const ov::pluginCore::PresetFolders& folders)
+    : ov::pluginCore::PluginProcessor (createParameterLayout(), folders)
 {
     // Savu's texts are English whatever the system's language.
     localisedStrings.setLanguage ("en");

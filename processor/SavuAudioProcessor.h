@@ -41,5 +41,7 @@ public:
     ov::pluginCore::PluginEditor* createPluginEditor() override;
 
 private:
+    explicit SavuAudioProcessor (const ov::pluginCore::PresetFolders& folders);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SavuAudioProcessor)
 };
