@@ -79,6 +79,20 @@ bool nestsDeeperThan (const char* p, int maxDepth) noexcept
 
     return false;
 }
+
+/** True when a processing instruction ("<?") appears after the start of the
+    root element. JUCE's parser loops for ever on one that is followed by
+    text inside an element (it skips the instruction, then rolls back to
+    before it to read the text), so such documents are refused whole; a
+    program's own documents carry none. Errs towards refusing: one inside a
+    comment or character data counts too. */
+bool hasProcessingInstructionAfterRoot (const char* p) noexcept
+{
+    while ((p = std::strchr (p, '<')) != nullptr && (p[1] == '?' || p[1] == '!'))
+        ++p;
+
+    return p != nullptr && std::strstr (p, "<?") != nullptr;
+}
 } // namespace
 
 std::optional<juce::String> readTextFileWithLimit (const juce::File& file, std::size_t maxBytes)
@@ -111,7 +125,7 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text, i
     if (text.containsIgnoreCase ("<!DOCTYPE"))
         return nullptr;
 
-    if (nestsDeeperThan (text.toRawUTF8(), maxDepth))
+    if (nestsDeeperThan (text.toRawUTF8(), maxDepth) || hasProcessingInstructionAfterRoot (text.toRawUTF8()))
         return nullptr;
 
     return juce::XmlDocument::parse (text);

@@ -23,8 +23,9 @@ std::optional<juce::String> readTextFileWithLimit (const juce::File& file, std::
 /** Parses XML from a source that may be damaged or hostile, such as a file
     on disk. Gives null for text that is not XML, for text that declares a
     document type (JUCE would expand its entities and load its external
-    references from disk) and for elements nested deeper than maxDepth.
-    Never reads anything but the text. Any thread. */
+    references from disk), for elements nested deeper than maxDepth, and
+    for a processing instruction after the root element's start (JUCE's
+    parser can loop for ever on one inside an element). Never reads anything but the text. Any thread. */
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text,
                                                      int maxDepth = maxUntrustedXmlDepth);
 

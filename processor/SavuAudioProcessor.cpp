@@ -1,16 +1,25 @@
 #include "processor/SavuAudioProcessor.h"
 
 #include "pluginCore/PluginFactory.h"
+#include "processor/ProductFolders.h"
 
 #include <limits>
 
 SavuAudioProcessor::SavuAudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "PARAMS", createParameterLayout())
+    : SavuAudioProcessor (createPresetFolders())
 {
 }
+
+// The folders exist before the parameters are built: the order of function
+// arguments is unspecified, so the delegation fixes it.
+SavuAudioProcessor::SavuAudioProcessor (const ov::pluginCore::PresetFolders& folders)
+    : ov::pluginCore::PluginProcessor (createParameterLayout(), folders)
+{
+    // Savu's texts are English whatever the system's language.
+    localisedStrings.setLanguage ("en");
+}
+
+SavuAudioProcessor::~SavuAudioProcessor() = default;
 
 bool SavuAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -24,19 +33,45 @@ double SavuAudioProcessor::getTailLengthSeconds() const
     return std::numeric_limits<double>::infinity();
 }
 
-void SavuAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+void SavuAudioProcessor::reset()
 {
-    if (auto xml = apvts.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
 }
 
-void SavuAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+juce::String SavuAudioProcessor::getReleaseNotesUrl()
 {
-    if (auto xml = getXmlFromBinary (data, sizeInBytes); xml != nullptr && xml->hasTagName (apvts.state.getType()))
-        apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    return "https://www.olvane.example/releaseNotes/savu";
 }
 
-juce::AudioProcessor* ov::pluginCore::createProductProcessor()
+juce::String SavuAudioProcessor::getProductPageUrl()
+{
+    return "https://www.olvane.example/product/savu";
+}
+
+void SavuAudioProcessor::prepareProcessing (double, int)
+{
+}
+
+int SavuAudioProcessor::getMaxLatencySamples (const juce::dsp::ProcessSpec&)
+{
+    return 0;
+}
+
+void SavuAudioProcessor::processAudioBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+}
+
+juce::String SavuAudioProcessor::getVersionInfoText()
+{
+    return "v" + getVersionString (false) + " - " + getWrapperTypeDescription (wrapperType)
+         + (isBetaVersion() ? " Beta" : "");
+}
+
+ov::pluginCore::PluginEditor* SavuAudioProcessor::createPluginEditor()
+{
+    return nullptr;
+}
+
+ov::pluginCore::PluginProcessor* ov::pluginCore::createProductProcessor()
 {
     return new SavuAudioProcessor();
 }

@@ -3,7 +3,7 @@
 
 #include "formats/vst2/pluginterfaces/vst2.x/aeffectx.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
@@ -166,4 +166,42 @@ TEST (Vst2Host, ProcessesNoiseWithChangingParametersAndRestoresState)
     // Switches and steps store their snapped value, so compare what the host shows.
     for (int index = 0; index < 24; ++index)
         EXPECT_EQ (restored.text (effGetParamDisplay, index), instance.text (effGetParamDisplay, index)) << index;
+}
+
+TEST (Vst2Host, RestoredPresetTurnsModifiedWhenTheHostChangesAParameter)
+{
+    Vst2Instance instance;
+    ASSERT_NE (instance.effect, nullptr);
+
+    const auto documentOf = [] (const juce::MemoryBlock& chunk)
+    {
+        return juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9));
+    };
+
+    // The chunk of a project saved with a clean user preset and two locks.
+    auto document = documentOf (getChunk (instance));
+    ASSERT_NE (document, nullptr);
+    ASSERT_TRUE (document->hasTagName ("Savu"));
+    document->setAttribute ("lockedParams", "wet;dry");
+    auto* lastPreset = document->createNewChildElement ("lastPreset");
+    lastPreset->setAttribute ("root", "USER");
+    lastPreset->setAttribute ("path", "Mine/Warm.ovpreset");
+    lastPreset->setAttribute ("dirty", "0");
+
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (*document, chunk);
+    instance.dispatch (effSetChunk, 0, (VstIntPtr) chunk.getSize(), chunk.getData());
+
+    const auto restored = documentOf (getChunk (instance));
+    ASSERT_NE (restored, nullptr);
+    EXPECT_EQ (restored->getStringAttribute ("lockedParams"), "wet;dry");
+    ASSERT_NE (restored->getChildByName ("lastPreset"), nullptr);
+    EXPECT_EQ (restored->getChildByName ("lastPreset")->getStringAttribute ("path"), "Mine/Warm.ovpreset");
+    EXPECT_EQ (restored->getChildByName ("lastPreset")->getStringAttribute ("dirty"), "0");
+
+    // The factory made the processor listen to its parameters.
+    instance.effect->setParameter (instance.effect, 3, 0.25f);
+    const auto changed = documentOf (getChunk (instance));
+    ASSERT_NE (changed, nullptr);
+    EXPECT_EQ (changed->getChildByName ("lastPreset")->getStringAttribute ("dirty"), "1");
 }

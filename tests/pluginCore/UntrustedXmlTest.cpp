@@ -47,6 +47,18 @@ TEST (UntrustedXml, RefusesWhatIsNotXmlOrDeclaresADocumentType)
         EXPECT_EQ (parseUntrustedXml (text), nullptr) << text;
 }
 
+TEST (UntrustedXml, RefusesProcessingInstructionsInsideTheRootElement)
+{
+    // JUCE's parser never returns from the first ones.
+    for (const auto* text : { "<a><?x?>t</a>", "<r><b/><?pi data?> text</r>", "<r a=\"1\"><?xml version=\"1.0\"?>M <b/></r>",
+                              "<r><!-- <?x?> --></r>" })
+        EXPECT_EQ (parseUntrustedXml (text), nullptr) << text;
+
+    const auto withInstructionsBefore = parseUntrustedXml ("<?xml version=\"1.0\"?>\n<?style x?>\n<!-- c --><r><b/></r>");
+    ASSERT_NE (withInstructionsBefore, nullptr);
+    EXPECT_TRUE (withInstructionsBefore->hasTagName ("r"));
+}
+
 TEST (UntrustedXml, NestingIsLimited)
 {
     struct Case { juce::String text; bool accepted; const char* what; };

@@ -1,5 +1,6 @@
 #include "processor/ParameterTexts.h"
 #include "processor/SavuAudioProcessor.h"
+#include "tests/support/TemporaryDataFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,8 @@ protected:
         return p.convertFrom0to1 (p.getValueForText (text));
     }
 
+    // The processor creates its preset folders: keep them out of the real ones.
+    savu::test::TemporaryDataFolders dataFolders;
     SavuAudioProcessor processor;
 };
 } // namespace
