@@ -1,9 +1,48 @@
 #include "processor/SavuAudioProcessor.h"
 
+#include "pluginCore/ApproximatelyEqual.h"
 #include "pluginCore/PluginFactory.h"
+#include "processor/NoteDivisions.h"
+#include "processor/ParameterIds.h"
+#include "processor/PitchIntervals.h"
 #include "processor/ProductFolders.h"
 
+#include <cmath>
 #include <limits>
+
+namespace
+{
+using Position = juce::Optional<juce::AudioPlayHead::PositionInfo>;
+
+// Value v of "predelayNoteTime" selects note division 31 - v.
+constexpr int longestSyncedDivision = 31;
+
+constexpr double gainRampSeconds = 0.01;
+
+/** The host position with what the pre-delay may use of it: a finite tempo
+    and a time-signature denominator within reason. */
+juce::AudioPlayHead::PositionInfo sanitisedForPreDelay (juce::AudioPlayHead::PositionInfo position) noexcept
+{
+    if (const auto bpm = position.getBpm(); bpm.hasValue() && ! std::isfinite (*bpm))
+        position.setBpm (juce::nullopt);
+
+    if (auto signature = position.getTimeSignature())
+    {
+        signature->denominator = juce::jlimit (1, SavuAudioProcessor::maximumTimeSigDenominator, signature->denominator);
+        position.setTimeSignature (signature);
+    }
+
+    return position;
+}
+
+Position currentPosition (juce::AudioPlayHead* playHead)
+{
+    if (playHead == nullptr)
+        return {};
+
+    return playHead->getPosition();
+}
+} // namespace
 
 SavuAudioProcessor::SavuAudioProcessor()
     : SavuAudioProcessor (createPresetFolders())
@@ -13,13 +52,48 @@ SavuAudioProcessor::SavuAudioProcessor()
 // The folders exist before the parameters are built: the order of function
 // arguments is unspecified, so the delegation fixes it.
 SavuAudioProcessor::SavuAudioProcessor (const ov::pluginCore::PresetFolders& folders)
-    : ov::pluginCore::PluginProcessor (createParameterLayout(), folders)
+    : ov::pluginCore::PluginProcessor (createParameterLayout(), folders),
+      transportJumpDetector (juce::PluginHostType().type),
+      predelayFreeTime (parameter<juce::AudioParameterFloat> (ParameterIds::predelayFreeTime)),
+      predelayNoteTime (parameter<juce::AudioParameterInt> (ParameterIds::predelayNoteTime)),
+      predelaySyncOption (parameter<juce::AudioParameterBool> (ParameterIds::predelaySyncOption)),
+      feedback (parameter<juce::AudioParameterFloat> (ParameterIds::feedback)),
+      size (parameter<juce::AudioParameterFloat> (ParameterIds::size)),
+      diffusion (parameter<juce::AudioParameterFloat> (ParameterIds::diffusion)),
+      freeze (parameter<juce::AudioParameterBool> (ParameterIds::freeze)),
+      lowCut (parameter<juce::AudioParameterFloat> (ParameterIds::lowCut)),
+      hiCut (parameter<juce::AudioParameterFloat> (ParameterIds::hiCut)),
+      pitchNote1 (parameter<juce::AudioParameterInt> (ParameterIds::pitchNote1)),
+      pitchNote2 (parameter<juce::AudioParameterInt> (ParameterIds::pitchNote2)),
+      pitchShift1Gain (parameter<juce::AudioParameterFloat> (ParameterIds::pitchShift1Gain)),
+      pitchShift2Gain (parameter<juce::AudioParameterFloat> (ParameterIds::pitchShift2Gain)),
+      freqShiftGain (parameter<juce::AudioParameterFloat> (ParameterIds::freqShiftGain)),
+      freqShiftFreq (parameter<juce::AudioParameterFloat> (ParameterIds::freqShiftFreq)),
+      pitchShift1Reverse (parameter<juce::AudioParameterBool> (ParameterIds::pitchShift1Reverse)),
+      pitchShift2Reverse (parameter<juce::AudioParameterBool> (ParameterIds::pitchShift2Reverse)),
+      freqShiftReverse (parameter<juce::AudioParameterBool> (ParameterIds::freqShiftReverse)),
+      width (parameter<juce::AudioParameterFloat> (ParameterIds::width)),
+      mod (parameter<juce::AudioParameterFloat> (ParameterIds::mod)),
+      dry (parameter<juce::AudioParameterFloat> (ParameterIds::dry)),
+      dryEnabled (parameter<juce::AudioParameterBool> (ParameterIds::dryEnabled)),
+      wet (parameter<juce::AudioParameterFloat> (ParameterIds::wet)),
+      wetEnabled (parameter<juce::AudioParameterBool> (ParameterIds::wetEnabled))
 {
     // Savu's texts are English whatever the system's language.
     localisedStrings.setLanguage ("en");
 }
 
 SavuAudioProcessor::~SavuAudioProcessor() = default;
+
+template <typename ParameterType>
+ParameterType& SavuAudioProcessor::parameter (const juce::String& id) const
+{
+    // Every ID is in the layout with exactly this class; a mismatch is a
+    // programming error that must not get past the first test run.
+    auto* found = dynamic_cast<ParameterType*> (apvts.getParameter (id));
+    jassert (found != nullptr);
+    return *found;
+}
 
 bool SavuAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -35,6 +109,7 @@ double SavuAudioProcessor::getTailLengthSeconds() const
 
 void SavuAudioProcessor::reset()
 {
+    wetSignalProcessor.reset();
 }
 
 juce::String SavuAudioProcessor::getReleaseNotesUrl()
@@ -47,8 +122,42 @@ juce::String SavuAudioProcessor::getProductPageUrl()
     return "https://www.olvane.example/product/savu";
 }
 
-void SavuAudioProcessor::prepareProcessing (double, int)
+float SavuAudioProcessor::levelToGain (float levelDb, bool enabled) const noexcept
 {
+    return enabled && levelDb > minimumGainDb ? std::pow (10.0f, 0.05f * levelDb) : 0.0f;
+}
+
+void SavuAudioProcessor::prepareProcessing (double newSampleRate, int maximumExpectedSamplesPerBlock)
+{
+    sampleRate = newSampleRate;
+    preparedBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
+    wetSignalProcessor.prepare (sampleRate, preparedBlockSize);
+    transportJumpDetector.largestBlockSize = maximumExpectedSamplesPerBlock;
+
+    if (const auto position = currentPosition (getPlayHead()))
+    {
+        const auto usable = sanitisedForPreDelay (*position);
+
+        if (const auto signature = usable.getTimeSignature())
+        {
+            tempoSyncedDuration.timeSigNumerator = juce::jmax (1, signature->numerator);
+            tempoSyncedDuration.timeSigDenominator = juce::jmax (1, signature->denominator);
+        }
+
+        if (const auto bpm = usable.getBpm())
+            tempoSyncedDuration.bpm = juce::jmax (10.0, *bpm);
+    }
+
+    // The switches are not looked at here: a path that is switched off fades
+    // from its level to silence over the first ramp.
+    dryGain.reset (sampleRate, gainRampSeconds);
+    wetGain.reset (sampleRate, gainRampSeconds);
+    dryGain.setCurrentAndTargetValue (levelToGain (dry.get(), true));
+    wetGain.setCurrentAndTargetValue (levelToGain (wet.get(), true));
+
+    // Sized here so that no block allocates it.
+    const auto numChannels = juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels());
+    dryBuffer.setSize (numChannels, preparedBlockSize, false, true, false);
 }
 
 int SavuAudioProcessor::getMaxLatencySamples (const juce::dsp::ProcessSpec&)
@@ -56,8 +165,181 @@ int SavuAudioProcessor::getMaxLatencySamples (const juce::dsp::ProcessSpec&)
     return 0;
 }
 
-void SavuAudioProcessor::processAudioBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+void SavuAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    const auto numSamples = buffer.getNumSamples();
+    const auto numInputs = getTotalNumInputChannels();
+    const auto numOutputs = getTotalNumOutputChannels();
+
+    if (numInputs == 0 || numOutputs == 0)
+    {
+        if (! buffer.hasBeenCleared())
+            buffer.clear();
+
+        return;
+    }
+
+    if (! buffer.hasBeenCleared())
+        for (auto channel = numInputs; channel < numOutputs; ++channel)
+            buffer.copyFrom (channel, 0, buffer, 0, 0, numSamples);
+
+    const auto position = currentPosition (getPlayHead());
+    transportJumpDetector.noteBlockSize (numSamples);
+    followTransport (position);
+    updatePreDelay (position);
+
+    // A host block longer than announced runs in slices, so that nothing
+    // grows on the audio thread.
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    {
+        const auto length = juce::jmin (preparedBlockSize, numSamples - start);
+        juce::AudioBuffer<float> slice (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+        processSlice (slice);
+    }
+}
+
+void SavuAudioProcessor::followTransport (const Position& position) noexcept
+{
+    if (position.hasValue() && transportJumpDetector.positionJumped (*position))
+        wetSignalProcessor.reset();
+}
+
+void SavuAudioProcessor::updatePreDelay (const Position& position) noexcept
+{
+    auto& duration = tempoSyncedDuration;
+    const juce::AudioPlayHead::PositionInfo noTempoOrSignature;
+
+    if (const auto sync = predelaySyncOption.get(); sync != duration.sync)
+    {
+        duration.sync = sync;
+
+        // Switching sync on starts from the division nearest the free time,
+        // and forces a synced duration even if that is the selected division.
+        if (sync)
+        {
+            findNearestNoteDivision (duration.bpm, duration.timeSigDenominator, duration.seconds,
+                                     duration.numerator, duration.denominator);
+            duration.update (true, noTempoOrSignature);
+        }
+    }
+
+    int numerator = 1, denominator = 1;
+    noteDivisionToFraction (longestSyncedDivision - predelayNoteTime.get(), numerator, denominator);
+
+    if (duration.sync && (numerator != duration.numerator || denominator != duration.denominator))
+    {
+        duration.numerator = numerator;
+        duration.denominator = denominator;
+        duration.update (true, noTempoOrSignature);
+    }
+
+    if (! duration.sync)
+    {
+        const auto freeSeconds = predelayFreeTime.get() * 0.001f;
+
+        if (! ov::pluginCore::approximatelyEqual (freeSeconds, duration.seconds))
+            duration.seconds = freeSeconds;
+    }
+
+    if (position.hasValue())
+        duration.update (false, sanitisedForPreDelay (*position));
+
+    // The lines hold four seconds from prepare on; a longer synced time is
+    // held at their length rather than growing them on the audio thread.
+    const auto samples = (float) std::round ((double) duration.seconds * sampleRate);
+
+    for (auto& line : wetSignalProcessor.preDelayLines)
+    {
+        const auto target = samples < 0.0f ? 0.0f : juce::jmin ((float) line.getMaximumDelaySamples(), samples);
+        line.delaySamples.setTargetValue ((double) target);
+    }
+}
+
+void SavuAudioProcessor::updateWetSignalSettings() noexcept
+{
+    auto& path = wetSignalProcessor;
+    auto& tone = path.toneStage;
+    const auto& branches = path.branches;
+
+    const auto feedbackAmount = feedback.get() * 0.01f;
+
+    // While frozen the recirculation stays at 1 and feedback changes wait.
+    if (! path.freeze)
+    {
+        path.unfrozenRecirculation = feedbackAmount * 0.9f;
+        tone.recirculation.setTargetValue (path.unfrozenRecirculation);
+
+        for (const auto& branch : branches)
+            branch->feedbackAmount.setTargetValue (feedbackAmount);
+    }
+
+    const auto diffusionAmount = diffusion.get() * 0.01f;
+    const auto sizeAmount = size.get() * 0.01f * 0.9f;
+    const auto lowCutHz = lowCut.get();
+    const auto highCutHz = hiCut.get();
+
+    for (auto* stage : { &tone, &branches[0]->toneStage, &branches[1]->toneStage, &branches[2]->toneStage })
+    {
+        stage->diffusion.setTargetValue (diffusionAmount);
+        stage->size.setTargetValue (sizeAmount);
+        stage->lowCut.setTargetValue (lowCutHz);
+        stage->highCut.setTargetValue (highCutHz);
+    }
+
+    for (const auto& branch : branches)
+        branch->toneStage.modulationDepth.setTargetValue (diffusionAmount * 0.02f);
+
+    branches[0]->setShift (intervalIndexToSemitones (pitchNote1.get()), pitchShift1Reverse.get());
+    branches[1]->setShift (intervalIndexToSemitones (pitchNote2.get()), pitchShift2Reverse.get());
+
+    if (const auto frozen = freeze.get(); frozen != path.freeze)
+    {
+        path.freeze = frozen;
+        tone.recirculation.setTargetValue (frozen ? 1.0f : path.unfrozenRecirculation);
+    }
+
+    path.branchGains[0].setTargetValue (pitchShift1Gain.get() * 0.01f);
+    path.branchGains[1].setTargetValue (pitchShift2Gain.get() * 0.01f);
+    path.branchGains[2].setTargetValue (freqShiftGain.get() * 0.01f);
+
+    branches[2]->setShift (freqShiftFreq.get(), freqShiftReverse.get());
+
+    const auto modAmount = mod.get();
+    path.engine.rate.setTargetValue (juce::jlimit (0.0f, 1.0f, modAmount * 0.003f + 0.01f));
+    path.engine.depth.setTargetValue (modAmount * 0.01f);
+
+    const auto widthAmount = width.get() * 0.01f;
+    path.engine.width.setTargetValue (widthAmount);
+    tone.width.setTargetValue (widthAmount);
+
+    for (const auto& branch : branches)
+        branch->setWidth (widthAmount);
+}
+
+void SavuAudioProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
+{
+    updateWetSignalSettings();
+
+    dryBuffer.makeCopyOf (buffer, true);
+    wetSignalProcessor.process (buffer);
+    mixDryAndWet (buffer);
+}
+
+void SavuAudioProcessor::mixDryAndWet (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto numSamples = buffer.getNumSamples();
+
+    dryGain.setTargetValue (levelToGain (dry.get(), dryEnabled.get()));
+    wetGain.setTargetValue (levelToGain (wet.get(), wetEnabled.get()));
+
+    dryGain.applyGain (dryBuffer, numSamples);
+    wetGain.applyGain (buffer, numSamples);
+
+    for (int channel = 0; channel < dryBuffer.getNumChannels(); ++channel)
+        buffer.addFrom (channel, 0, dryBuffer, channel, 0, numSamples);
+
+    // Doubled: at the default levels (-6 dB each) a path comes out near unity.
+    buffer.applyGain (0, numSamples, 2.0f);
 }
 
 juce::String SavuAudioProcessor::getVersionInfoText()

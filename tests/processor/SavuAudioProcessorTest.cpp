@@ -99,24 +99,3 @@ TEST_F (SavuAudioProcessorTest, StateRoundTripKeepsValuesLocksAndPreset)
     EXPECT_EQ (restored.getPresetsManager().getCurrentPresetFile(), preset);
     EXPECT_TRUE (restored.getPresetsManager().isDirty());
 }
-
-TEST_F (SavuAudioProcessorTest, PassesAudioThroughForNow)
-{
-    processor.prepareToPlay (48000.0, 64);
-
-    juce::AudioBuffer<float> buffer (2, 64);
-    for (int i = 0; i < 64; ++i)
-    {
-        buffer.setSample (0, i, std::sin ((float) i * 0.1f));
-        buffer.setSample (1, i, (float) i / 64.0f);
-    }
-
-    const auto input = buffer;
-    juce::MidiBuffer midi;
-    processor.processBlock (buffer, midi);
-    processor.processBlockBypassed (buffer, midi);
-
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < 64; ++i)
-            ASSERT_EQ (buffer.getSample (channel, i), input.getSample (channel, i));
-}

@@ -2,29 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace
 {
-/** Every test process gets its own empty home, so that settings, presets and
-    caches written by the code under test never reach the real one. */
+/** Every test process gets its own empty home and temporary folder, so that
+    settings, presets and caches written by the code under test never reach
+    the real ones, and tests running in parallel processes never share a
+    file. mkdtemp makes the name unique atomically. */
 juce::File makeTemporaryHome()
 {
-    auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("savu-test-home", {}, false);
-    home.createDirectory();
+    char pattern[] = "/tmp/savu-test-XXXXXX";
+    const auto* created = mkdtemp (pattern);
 
+    if (created == nullptr)
+    {
+        std::perror ("mkdtemp");
+        std::exit (1);
+    }
+
+    const juce::File root (created);
+    const auto home = root.getChildFile ("home");
+    const auto temporary = root.getChildFile ("tmp");
+    home.createDirectory();
+    temporary.createDirectory();
+
+    setenv ("TMPDIR", temporary.getFullPathName().toRawUTF8(), 1);
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
     setenv ("XDG_DATA_HOME", home.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
     setenv ("XDG_CACHE_HOME", home.getChildFile (".cache").getFullPathName().toRawUTF8(), 1);
-    return home;
+    return root;
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
-    const auto home = makeTemporaryHome();
+    const auto root = makeTemporaryHome();
     int result = 0;
 
     {
@@ -33,6 +48,6 @@ int main (int argc, char** argv)
         result = RUN_ALL_TESTS();
     }
 
-    home.deleteRecursively();
+    root.deleteRecursively();
     return result;
 }

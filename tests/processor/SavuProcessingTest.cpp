@@ -1,0 +1,466 @@
+#include "processor/ParameterIds.h"
+#include "processor/SavuAudioProcessor.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/TemporaryDataFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+/** A host transport that the tests move by hand. */
+struct FakePlayHead final : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override { return position; }
+
+    void set (double bpm, int numerator, int denominator, juce::int64 samplePosition = 0, bool playing = false)
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setTimeSignature (TimeSignature { numerator, denominator });
+        info.setTimeInSamples (samplePosition);
+        info.setIsPlaying (playing);
+        position = info;
+    }
+
+    juce::Optional<PositionInfo> position;
+};
+
+float decibelsToGain (float db)
+{
+    return std::pow (10.0f, 0.05f * db);
+}
+
+class SavuProcessingTest : public ::testing::Test
+{
+protected:
+    SavuProcessingTest()
+    {
+        processor.registerParameterListeners();
+        processor.setPlayHead (&playHead);
+        processor.setRandomSeed (1234567);
+    }
+
+    ~SavuProcessingTest() override { processor.setPlayHead (nullptr); }
+
+    void set (const juce::String& id, float plainValue)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    }
+
+    void prepare (double sampleRate = 48000.0, int blockSize = 512)
+    {
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
+
+    /** A block of a steady 997 Hz sine on the left and 0.3 of it on the right. */
+    static juce::AudioBuffer<float> sineBlock (int numSamples, int offset = 0)
+    {
+        juce::AudioBuffer<float> buffer (2, numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = 0.5f * std::sin ((float) (offset + i) * juce::MathConstants<float>::twoPi * 997.0f / 48000.0f);
+            buffer.setSample (0, i, x);
+            buffer.setSample (1, i, 0.3f * x);
+        }
+
+        return buffer;
+    }
+
+    void process (juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
+
+    double preDelayTarget() const
+    {
+        return processor.getWetSignalProcessor().preDelayLines[0].delaySamples.getTargetValue();
+    }
+
+    savu::test::TemporaryDataFolders dataFolders;
+    FakePlayHead playHead;
+    SavuAudioProcessor processor;
+};
+} // namespace
+
+TEST_F (SavuProcessingTest, DryLevelWithWetOff)
+{
+    struct Case { float dryDb; float expectedRatio; };
+
+    for (auto c : { Case { -60.0f, 0.0f },                         // at the floor: silence
+                    Case { -59.9f, 2.0f * decibelsToGain (-59.9f) },
+                    Case { -6.0f, 2.0f * decibelsToGain (-6.0f) },   // about unity
+                    Case { 0.0f, 2.0f },
+                    Case { 12.0f, 2.0f * decibelsToGain (12.0f) } })
+    {
+        set (ParameterIds::wetEnabled, 0.0f);
+        set (ParameterIds::dry, c.dryDb);
+        prepare();
+
+        // The wet level fades out over the first 480 samples after prepare.
+        auto first = sineBlock (512);
+        process (first);
+
+        auto buffer = sineBlock (512, 512);
+        const auto input = buffer;
+        process (buffer);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_NEAR (buffer.getSample (channel, i), c.expectedRatio * input.getSample (channel, i), 1.0e-6f)
+                    << c.dryDb << " dB, channel " << channel << ", sample " << i;
+    }
+}
+
+TEST_F (SavuProcessingTest, DrySwitchedOffIsSilentWhateverItsLevel)
+{
+    set (ParameterIds::wetEnabled, 0.0f);
+    set (ParameterIds::dryEnabled, 0.0f);
+    set (ParameterIds::dry, 12.0f);
+    prepare();
+
+    auto first = sineBlock (512);
+    process (first);
+    auto buffer = sineBlock (512, 512);
+    process (buffer);
+
+    EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f);
+}
+
+TEST_F (SavuProcessingTest, AllBranchLevelsAtZeroLeaveExactlyTheDoubledDrySignal)
+{
+    for (const auto& id : { ParameterIds::pitchShift1Gain, ParameterIds::pitchShift2Gain, ParameterIds::freqShiftGain })
+        set (id, 0.0f);
+
+    set (ParameterIds::feedback, 100.0f);
+    set (ParameterIds::freeze, 1.0f);
+    prepare();
+
+    const auto dryGain = decibelsToGain (-6.0f);
+
+    for (int block = 0; block < 20; ++block)
+    {
+        auto buffer = sineBlock (512, block * 512);
+        const auto input = buffer;
+        process (buffer);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (buffer.getSample (channel, i), input.getSample (channel, i) * dryGain * 2.0f)
+                    << "block " << block << ", channel " << channel << ", sample " << i;
+    }
+}
+
+TEST_F (SavuProcessingTest, BothPathsAtZeroDecibelsGiveTwiceTheirSum)
+{
+    set (ParameterIds::dry, 0.0f);
+    set (ParameterIds::wet, 0.0f);
+    prepare();
+
+    // The reference: the same processor state with the dry path off.
+    SavuAudioProcessor wetOnly;
+    wetOnly.setRandomSeed (1234567);
+    wetOnly.apvts.getParameter (ParameterIds::dry)->setValueNotifyingHost (wetOnly.apvts.getParameter (ParameterIds::dry)->convertTo0to1 (0.0f));
+    wetOnly.apvts.getParameter (ParameterIds::wet)->setValueNotifyingHost (wetOnly.apvts.getParameter (ParameterIds::wet)->convertTo0to1 (0.0f));
+    wetOnly.apvts.getParameter (ParameterIds::dryEnabled)->setValueNotifyingHost (0.0f);
+    wetOnly.prepareToPlay (48000.0, 512);
+
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 8; ++block)
+    {
+        auto both = sineBlock (512, block * 512);
+        auto wetAlone = both;
+        const auto input = both;
+        process (both);
+        wetOnly.processBlock (wetAlone, midi);
+
+        if (block < 2)
+            continue; // the dry path fades in over the first 480 samples
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_NEAR (both.getSample (channel, i), wetAlone.getSample (channel, i) + 2.0f * input.getSample (channel, i), 1.0e-5f)
+                    << "block " << block << ", sample " << i;
+    }
+}
+
+TEST_F (SavuProcessingTest, MonoInputFeedsBothOutputsLikeADualMonoInput)
+{
+    SavuAudioProcessor dualMono;
+    dualMono.setRandomSeed (1234567);
+
+    juce::AudioProcessor::BusesLayout monoIn;
+    monoIn.inputBuses.add (juce::AudioChannelSet::mono());
+    monoIn.outputBuses.add (juce::AudioChannelSet::stereo());
+    ASSERT_TRUE (processor.setBusesLayout (monoIn));
+
+    prepare();
+    dualMono.prepareToPlay (48000.0, 512);
+    juce::MidiBuffer midi;
+    auto wetDiffersBetweenSides = false;
+
+    for (int block = 0; block < 20; ++block)
+    {
+        auto mono = sineBlock (512, block * 512);
+        mono.clear (1, 0, 512); // what the host leaves in the unused channel does not matter
+        mono.setSample (1, 0, 123.0f);
+
+        auto stereo = sineBlock (512, block * 512);
+        stereo.copyFrom (1, 0, stereo, 0, 0, 512);
+
+        process (mono);
+        dualMono.processBlock (stereo, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (mono.getSample (channel, i), stereo.getSample (channel, i)) << "block " << block << ", sample " << i;
+
+        for (int i = 0; i < 512; ++i)
+            wetDiffersBetweenSides = wetDiffersBetweenSides || mono.getSample (0, i) != mono.getSample (1, i);
+    }
+
+    // The reverb spreads even a mono source: the comparison above is not of two copies of the dry signal.
+    EXPECT_TRUE (wetDiffersBetweenSides);
+}
+
+TEST_F (SavuProcessingTest, PreDelayInSamples)
+{
+    struct Case
+    {
+        bool sync;
+        float freeMs;
+        int noteValue;            // "predelayNoteTime": 6 is 1/16, 12 is 1/4, 18 is 1/1
+        double bpm;
+        int numerator, denominator;
+        double sampleRate;
+        double expectedSamples;
+    };
+
+    constexpr double fourSecondsAt48k = 4.0 * 48000.0 - 1.0; // the longest the lines hold
+
+    for (auto c : { Case { false, 500.0f, 6, 120.0, 4, 4, 48000.0, 24000.0 },
+                    Case { false, 0.0f, 6, 120.0, 4, 4, 48000.0, 0.0 },
+                    Case { false, 100.0f, 6, 120.0, 4, 4, 44100.0, 4410.0 },
+                    Case { true, 0.0f, 6, 120.0, 4, 4, 48000.0, 6000.0 },     // 1/16 at 120 bpm: 0.125 s
+                    Case { true, 0.0f, 6, 120.0, 6, 8, 48000.0, 12000.0 },    // in 6/8 a beat is an eighth
+                    Case { true, 0.0f, 12, 90.0, 4, 4, 96000.0, 64000.0 },    // 1/4 at 90 bpm
+                    Case { true, 0.0f, 11, 120.0, 4, 4, 48000.0, 16000.0 },   // 1/4t: 1/3 s
+                    Case { true, 0.0f, 18, 60.0, 4, 4, 48000.0, fourSecondsAt48k },
+                    Case { true, 0.0f, 18, 20.0, 4, 4, 48000.0, fourSecondsAt48k }, // 12 s: held at the lines' length
+                    Case { true, 0.0f, 6, 5.0, 4, 4, 48000.0, 72000.0 },      // tempo floored at 10 bpm
+                    Case { true, 0.0f, 6, 120.0, 4, 100000, 48000.0, 96000.0 } }) // denominator held at 64
+    {
+        SavuAudioProcessor fresh;
+        fresh.setPlayHead (&playHead);
+        playHead.set (c.bpm, c.numerator, c.denominator);
+
+        auto& p = fresh.apvts;
+        p.getParameter (ParameterIds::predelaySyncOption)->setValueNotifyingHost (c.sync ? 1.0f : 0.0f);
+        p.getParameter (ParameterIds::predelayFreeTime)->setValueNotifyingHost (p.getParameter (ParameterIds::predelayFreeTime)->convertTo0to1 (c.freeMs));
+        p.getParameter (ParameterIds::predelayNoteTime)->setValueNotifyingHost (p.getParameter (ParameterIds::predelayNoteTime)->convertTo0to1 ((float) c.noteValue));
+
+        fresh.prepareToPlay (c.sampleRate, 256);
+        juce::AudioBuffer<float> buffer (2, 256);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        fresh.processBlock (buffer, midi);
+
+        EXPECT_NEAR (fresh.getWetSignalProcessor().preDelayLines[0].delaySamples.getTargetValue(), c.expectedSamples, 0.5)
+            << "sync " << c.sync << ", " << c.freeMs << " ms, note " << c.noteValue << ", " << c.bpm << " bpm, "
+            << c.numerator << "/" << c.denominator << " at " << c.sampleRate;
+        EXPECT_EQ (fresh.getWetSignalProcessor().preDelayLines[1].delaySamples.getTargetValue(),
+                   fresh.getWetSignalProcessor().preDelayLines[0].delaySamples.getTargetValue());
+        fresh.setPlayHead (nullptr);
+    }
+}
+
+TEST_F (SavuProcessingTest, SyncFollowsTheHostTempoAndTheSwitch)
+{
+    playHead.set (120.0, 4, 4);
+    set (ParameterIds::predelayFreeTime, 200.0f);
+    prepare();
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    auto run = [&] { buffer.clear(); process (buffer); };
+
+    run();
+    EXPECT_NEAR (preDelayTarget(), 9600.0, 0.5); // free: 200 ms
+
+    set (ParameterIds::predelaySyncOption, 1.0f);
+    run();
+    EXPECT_NEAR (preDelayTarget(), 6000.0, 0.5); // synced: the selected 1/16
+
+    playHead.set (60.0, 4, 4);
+    run();
+    EXPECT_NEAR (preDelayTarget(), 12000.0, 0.5); // the host slowed down
+
+    set (ParameterIds::predelaySyncOption, 0.0f);
+    run();
+    EXPECT_NEAR (preDelayTarget(), 9600.0, 0.5); // free again
+}
+
+TEST_F (SavuProcessingTest, FreezeHoldsTheRecirculationAndRestoresIt)
+{
+    prepare();
+    const auto& tone = processor.getWetSignalProcessor().toneStage;
+    juce::AudioBuffer<float> buffer (2, 64);
+    auto run = [&] { buffer.clear(); process (buffer); };
+
+    run();
+    EXPECT_FLOAT_EQ (tone.recirculation.getTargetValue(), 0.45f); // feedback 50 %
+
+    set (ParameterIds::freeze, 1.0f);
+    run();
+    EXPECT_FLOAT_EQ (tone.recirculation.getTargetValue(), 1.0f);
+
+    set (ParameterIds::feedback, 80.0f);
+    run();
+    EXPECT_FLOAT_EQ (tone.recirculation.getTargetValue(), 1.0f); // changes wait while frozen
+    EXPECT_FLOAT_EQ (processor.getWetSignalProcessor().branches[0]->feedbackAmount.getTargetValue(), 0.5f);
+
+    set (ParameterIds::freeze, 0.0f);
+    run();
+    EXPECT_FLOAT_EQ (tone.recirculation.getTargetValue(), 0.45f); // the value before freezing
+
+    run();
+    EXPECT_FLOAT_EQ (tone.recirculation.getTargetValue(), 0.72f); // then the current feedback
+    EXPECT_FLOAT_EQ (processor.getWetSignalProcessor().branches[0]->feedbackAmount.getTargetValue(), 0.8f);
+}
+
+TEST_F (SavuProcessingTest, ParametersReachTheWetPath)
+{
+    struct Case { float mod, width, size, diffusion; float rate, depth; };
+
+    for (auto c : { Case { 100.0f, 30.0f, 50.0f, 40.0f, 0.31f, 1.0f }, Case { 0.0f, 100.0f, 100.0f, 0.0f, 0.01f, 0.0f } })
+    {
+        set (ParameterIds::mod, c.mod);
+        set (ParameterIds::width, c.width);
+        set (ParameterIds::size, c.size);
+        set (ParameterIds::diffusion, c.diffusion);
+        set (ParameterIds::freqShiftGain, 40.0f);
+        set (ParameterIds::lowCut, 200.0f);
+        prepare();
+        juce::AudioBuffer<float> buffer (2, 64);
+        buffer.clear();
+        process (buffer);
+
+        const auto& path = processor.getWetSignalProcessor();
+        EXPECT_FLOAT_EQ (path.engine.rate.getTargetValue(), c.rate);
+        EXPECT_FLOAT_EQ (path.engine.depth.getTargetValue(), c.depth);
+        EXPECT_FLOAT_EQ (path.engine.width.getTargetValue(), c.width * 0.01f);
+        EXPECT_FLOAT_EQ (path.toneStage.width.getTargetValue(), c.width * 0.01f);
+        EXPECT_FLOAT_EQ (path.toneStage.size.getTargetValue(), c.size * 0.009f);
+        EXPECT_FLOAT_EQ (path.toneStage.modulationDepth.getTargetValue(), 0.0f); // the main stage is never modulated
+
+        for (const auto& branch : path.branches)
+        {
+            EXPECT_FLOAT_EQ (branch->toneStage.diffusion.getTargetValue(), c.diffusion * 0.01f);
+            EXPECT_FLOAT_EQ (branch->toneStage.modulationDepth.getTargetValue(), c.diffusion * 0.0002f);
+            EXPECT_NEAR (branch->toneStage.lowCut.getTargetValue(), 200.0f, 0.01f);
+        }
+
+        EXPECT_FLOAT_EQ (path.branchGains[0].getTargetValue(), 0.9f);
+        EXPECT_FLOAT_EQ (path.branchGains[1].getTargetValue(), 0.75f);
+        EXPECT_FLOAT_EQ (path.branchGains[2].getTargetValue(), 0.4f);
+    }
+}
+
+TEST_F (SavuProcessingTest, ATransportJumpSilencesTheTail)
+{
+    prepare();
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::int64 position = 0;
+
+    auto runSilence = [&] (juce::int64 advance)
+    {
+        position += advance;
+        playHead.set (120.0, 4, 4, position, true);
+        buffer.clear();
+        process (buffer);
+        return buffer.getMagnitude (0, 512);
+    };
+
+    // An impulse starts a tail; moving on block by block keeps it ringing.
+    playHead.set (120.0, 4, 4, position, true);
+    buffer.clear();
+    buffer.setSample (0, 0, 1.0f);
+    buffer.setSample (1, 0, 1.0f);
+    process (buffer);
+
+    for (int block = 0; block < 10; ++block)
+        runSilence (512);
+
+    EXPECT_GT (runSilence (512), 0.0f);
+    EXPECT_GT (runSilence (2 * 512), 0.0f);    // two blocks on: no jump
+    EXPECT_EQ (runSilence (100000), 0.0f);     // far away: the tail is gone
+}
+
+TEST_F (SavuProcessingTest, LongAndExtremeRunsStayFiniteWithoutAllocating)
+{
+    playHead.set (20.0, 4, 4, 0, true);
+    set (ParameterIds::feedback, 100.0f);
+    set (ParameterIds::predelaySyncOption, 1.0f);
+    set (ParameterIds::predelayNoteTime, 18.0f); // 12 s at 20 bpm: longer than the lines
+    set (ParameterIds::freqShiftGain, 100.0f);
+    set (ParameterIds::freqShiftFreq, 2000.0f);
+    set (ParameterIds::wet, 12.0f);
+    prepare (48000.0, 256);
+
+    juce::Random random (7);
+    juce::AudioBuffer<float> buffer (2, 1000); // longer than announced
+    juce::MidiBuffer midi;
+    savu::test::ScopedAllocationCounter allocations;
+
+    for (int block = 0; block < 150; ++block)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 1000; ++i)
+                buffer.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
+
+        if (block % 10 == 0)
+            processor.apvts.getParameter (ParameterIds::freeze)->setValueNotifyingHost (block % 20 == 0 ? 1.0f : 0.0f);
+
+        processor.processBlock (buffer, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 1000; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i))) << "block " << block;
+    }
+
+    EXPECT_EQ (allocations.getCount(), 0);
+    EXPECT_LT (buffer.getMagnitude (0, 1000), 100.0f);
+}
+
+TEST_F (SavuProcessingTest, StateRoundTripOfEveryParameter)
+{
+    juce::Random random (99);
+
+    for (auto* parameter : processor.getParameters())
+        parameter->setValueNotifyingHost (random.nextFloat());
+
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+
+    SavuAudioProcessor restored;
+    restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    const auto& original = processor.getParameters();
+    const auto& copy = restored.getParameters();
+    ASSERT_EQ (copy.size(), 24);
+
+    // Switches and steps store their snapped value; continuous ones their exact one.
+    for (int index = 0; index < 24; ++index)
+    {
+        EXPECT_EQ (copy[index]->getCurrentValueAsText(), original[index]->getCurrentValueAsText()) << index;
+
+        if (dynamic_cast<juce::AudioParameterFloat*> (original[index]) != nullptr)
+        {
+            EXPECT_FLOAT_EQ (copy[index]->getValue(), original[index]->getValue()) << index;
+        }
+    }
+}
