@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 struct ExpectedParameter
@@ -113,4 +115,47 @@ TEST_F (Vst3HostTest, HasStereoInputAndOutputBuses)
     auto monoOut = instance->getBusesLayout();
     monoOut.getChannelSet (false, 0) = juce::AudioChannelSet::mono();
     EXPECT_FALSE (instance->checkBusesLayoutSupported (monoOut));
+}
+
+TEST_F (Vst3HostTest, ProcessesNoiseWithChangingParametersAndRestoresState)
+{
+    constexpr int blockSize = 512;
+    instance->prepareToPlay (48000.0, blockSize);
+
+    juce::Random random (42);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    const auto& parameters = instance->getParameters();
+    constexpr int numOwnParameters = (int) std::size (expectedParameters);
+
+    // Two seconds of noise with a random parameter move every block.
+    for (int block = 0; block < 2 * 48000 / blockSize; ++block)
+    {
+        parameters[random.nextInt (numOwnParameters)]->setValueNotifyingHost (random.nextFloat());
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
+
+        instance->processBlock (buffer, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i))) << "block " << block;
+    }
+
+    instance->releaseResources();
+
+    juce::MemoryBlock state;
+    instance->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+
+    juce::String error;
+    auto restored = format.createInstanceFromDescription (description, 48000.0, blockSize, error);
+    ASSERT_NE (restored, nullptr) << error;
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+
+    // Switches and steps store their snapped value, so compare what the host shows.
+    for (int index = 0; index < numOwnParameters; ++index)
+        EXPECT_EQ (restored->getParameters()[index]->getCurrentValueAsText(), parameters[index]->getCurrentValueAsText()) << index;
 }
