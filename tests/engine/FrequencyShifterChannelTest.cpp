@@ -1,6 +1,7 @@
 #include "engine/FrequencyShifterChannel.h"
 #include "tests/engine/SpectrumProbe.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 
 namespace
 {
-
+using savu::test::noise;
 using savu::test::makeSine;
 using savu::test::SpectrumProbe;
 
@@ -23,17 +24,6 @@ std::vector<float> process (FrequencyShifterChannel& channel, const std::vector<
         out[n] = channel.processSample (input[n]);
 
     return out;
-}
-
-std::vector<float> noise (size_t numSamples, juce::int64 seed)
-{
-    juce::Random random (seed);
-    std::vector<float> signal (numSamples);
-
-    for (auto& s : signal)
-        s = 2.0f * random.nextFloat() - 1.0f;
-
-    return signal;
 }
 
 struct ShiftCase

@@ -1,6 +1,7 @@
 #include "engine/GrainPitchShifter.h"
 #include "tests/engine/SpectrumProbe.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 
 namespace
 {
-
+using savu::test::noise;
 using savu::test::makeSine;
 using savu::test::SpectrumProbe;
 
@@ -27,17 +28,6 @@ StereoRun run (GrainPitchShifter& shifter, const std::vector<float>& inLeft, con
         shifter.processSample (out.left[n], out.right[n]);
 
     return out;
-}
-
-std::vector<float> noise (size_t numSamples, juce::int64 seed)
-{
-    juce::Random random (seed);
-    std::vector<float> signal (numSamples);
-
-    for (auto& s : signal)
-        s = 2.0f * random.nextFloat() - 1.0f;
-
-    return signal;
 }
 
 void prepareShifter (GrainPitchShifter& shifter, double sampleRate, float semitones, bool reverse, juce::int64 seed = 1234)

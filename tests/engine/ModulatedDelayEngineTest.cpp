@@ -1,5 +1,6 @@
 #include "engine/ModulatedDelayEngine.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace
 {
+using savu::test::noise;
+
 
 const double sampleRates[] = { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
 
@@ -24,17 +27,6 @@ StereoRun run (ModulatedDelayEngine& engine, const std::vector<float>& inLeft, c
         engine.processSample (out.left[n], out.right[n]);
 
     return out;
-}
-
-std::vector<float> noise (size_t numSamples, juce::int64 seed, float amplitude = 1.0f)
-{
-    juce::Random random (seed);
-    std::vector<float> signal (numSamples);
-
-    for (auto& s : signal)
-        s = amplitude * (2.0f * random.nextFloat() - 1.0f);
-
-    return signal;
 }
 
 TEST (ModulatedDelayEngine, AtDepthZeroEveryTapSitsAtOneThirdOfAMillisecond)

@@ -3,6 +3,7 @@
 #include "engine/OnePitchBranchProcessor.h"
 #include "tests/engine/SpectrumProbe.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -13,33 +14,11 @@
 
 namespace
 {
-
+using savu::test::silence;
+using savu::test::Stereo;
+using savu::test::stereoNoise;
 using savu::test::makeSine;
 using savu::test::SpectrumProbe;
-
-struct Stereo
-{
-    std::vector<float> left, right;
-};
-
-Stereo noise (size_t numSamples, juce::int64 seed, float level = 1.0f)
-{
-    juce::Random random (seed);
-    Stereo x { std::vector<float> (numSamples), std::vector<float> (numSamples) };
-
-    for (size_t n = 0; n < numSamples; ++n)
-    {
-        x.left[n] = level * (2.0f * random.nextFloat() - 1.0f);
-        x.right[n] = level * (2.0f * random.nextFloat() - 1.0f);
-    }
-
-    return x;
-}
-
-Stereo silence (size_t numSamples)
-{
-    return { std::vector<float> (numSamples), std::vector<float> (numSamples) };
-}
 
 Stereo run (OneBranchProcessor& branch, Stereo x, int blockSize = 512)
 {
@@ -281,7 +260,7 @@ TEST (OneBranchProcessor, WithoutFeedbackTheOutputIsTwoThirdsInputAndOneThirdShi
         tone.diffusion.setTargetValue (settings.diffusion);
         tone.prepare (sampleRate);
 
-        const auto input = noise (44100, 9, 0.3f);
+        const auto input = stereoNoise (44100, 9, 0.3f);
         const auto out = run (*branch, input);
 
         for (size_t n = 0; n < input.left.size(); ++n)
@@ -353,7 +332,7 @@ TEST (OneBranchProcessor, BandLimitStaysBelowNyquistAndStableAtLowRates)
         settings.feedback = 1.0f;
         settings.shift = 0.0f;
         auto branch = makePitchBranch (settings, sampleRate);
-        const auto out = run (*branch, noise ((size_t) sampleRate * 2, 4, 0.5f));
+        const auto out = run (*branch, stereoNoise ((size_t) sampleRate * 2, 4, 0.5f));
 
         for (size_t n = 0; n < out.left.size(); ++n)
         {
@@ -380,9 +359,9 @@ TEST (OneBranchProcessor, ResetSilencesTheLoopAndKeepsTheSettings)
 
     for (auto& branch : branches)
     {
-        run (*branch, noise (30000, 8, 2.0f));
+        run (*branch, stereoNoise (30000, 8, 2.0f));
         branch->feedbackAmount.setTargetValue (0.3f); // ramping when reset comes
-        run (*branch, noise (100, 8, 2.0f));
+        run (*branch, stereoNoise (100, 8, 2.0f));
         const auto feedbackBefore = branch->feedbackAmount.getCurrentValue();
 
         branch->reset();
@@ -408,7 +387,7 @@ TEST (OneBranchProcessor, SeededRunsRepeatSampleBySample)
     settings.diffusion = 0.8f;
     settings.modulationDepth = 0.016f;
 
-    const auto input = noise (48000, 12, 0.5f);
+    const auto input = stereoNoise (48000, 12, 0.5f);
     const auto a = run (*makePitchBranch (settings, sampleRate, 77), input);
     const auto b = run (*makePitchBranch (settings, sampleRate, 77), input);
     const auto c = run (*makePitchBranch (settings, sampleRate, 78), input);
@@ -437,7 +416,7 @@ TEST (OneBranchProcessor, WidthZeroGivesIdenticalChannels)
     {
         auto branch = frequency ? std::unique_ptr<OneBranchProcessor> (makeFrequencyBranch (settings, 44100.0))
                                 : std::unique_ptr<OneBranchProcessor> (makePitchBranch (settings, 44100.0));
-        const auto out = run (*branch, noise (44100, 13, 0.5f));
+        const auto out = run (*branch, stereoNoise (44100, 13, 0.5f));
         EXPECT_EQ (out.left, out.right);
     }
 }
@@ -450,7 +429,7 @@ TEST (OneBranchProcessor, ProcessingDoesNotAllocateWhileSettingsMove)
     branches.push_back (makePitchBranch (settings, 48000.0));
     branches.push_back (makeFrequencyBranch (settings, 48000.0));
 
-    auto block = noise (512, 14, 1.0f);
+    auto block = stereoNoise (512, 14, 1.0f);
 
     const savu::test::ScopedAllocationCounter allocations;
 

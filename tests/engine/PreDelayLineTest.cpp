@@ -1,5 +1,6 @@
 #include "engine/PreDelayLine.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,8 @@
 
 namespace
 {
+using savu::test::noise;
 
-std::vector<float> noise (size_t numSamples, juce::int64 seed)
-{
-    juce::Random random (seed);
-    std::vector<float> signal (numSamples);
-
-    for (auto& s : signal)
-        s = 2.0f * random.nextFloat() - 1.0f;
-
-    return signal;
-}
 
 // As the wet path prepares its lines: a 10 ms ramp and four seconds of ring.
 void prepareLine (PreDelayLine& line, double sampleRate)

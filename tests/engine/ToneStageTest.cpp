@@ -1,5 +1,6 @@
 #include "engine/ToneStage.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestSignals.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -12,10 +13,14 @@
 
 namespace
 {
-struct Stereo
+using savu::test::energy;
+using savu::test::Stereo;
+
+/** Noise at half scale unless said otherwise. */
+Stereo noise (int length, juce::int64 seed, float level = 0.5f)
 {
-    std::vector<float> left, right;
-};
+    return savu::test::stereoNoise ((size_t) length, seed, level);
+}
 
 struct Settings
 {
@@ -72,30 +77,6 @@ Stereo impulse (int length, float left, float right)
     x.left[0] = left;
     x.right[0] = right;
     return x;
-}
-
-Stereo noise (int length, juce::int64 seed, float level = 0.5f)
-{
-    juce::Random random (seed);
-    Stereo x;
-
-    for (int n = 0; n < length; ++n)
-    {
-        x.left.push_back ((random.nextFloat() * 2.0f - 1.0f) * level);
-        x.right.push_back ((random.nextFloat() * 2.0f - 1.0f) * level);
-    }
-
-    return x;
-}
-
-double energy (const std::vector<float>& x, size_t from = 0)
-{
-    double sum = 0.0;
-
-    for (size_t n = from; n < x.size(); ++n)
-        sum += (double) x[n] * x[n];
-
-    return sum;
 }
 
 bool allFinite (const std::vector<float>& x)

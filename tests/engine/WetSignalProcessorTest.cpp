@@ -2,6 +2,7 @@
 #include "engine/OnePitchBranchProcessor.h"
 #include "engine/WetSignalProcessor.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,11 @@
 
 namespace
 {
+using savu::test::silence;
+using savu::test::Stereo;
+using savu::test::stereoNoise;
+using savu::test::rms;
+
 
 /** The user-facing settings, in the units the effect's parameters have. */
 struct Settings
@@ -104,30 +110,6 @@ std::unique_ptr<WetSignalProcessor> makeWet (const Settings& s, double sampleRat
     return wet;
 }
 
-struct Stereo
-{
-    std::vector<float> left, right;
-};
-
-Stereo noise (size_t numSamples, juce::int64 seed, float level)
-{
-    juce::Random random (seed);
-    Stereo x { std::vector<float> (numSamples), std::vector<float> (numSamples) };
-
-    for (size_t n = 0; n < numSamples; ++n)
-    {
-        x.left[n] = level * (2.0f * random.nextFloat() - 1.0f);
-        x.right[n] = level * (2.0f * random.nextFloat() - 1.0f);
-    }
-
-    return x;
-}
-
-Stereo silence (size_t numSamples)
-{
-    return { std::vector<float> (numSamples), std::vector<float> (numSamples) };
-}
-
 /** Runs the input through in blocks, applying the settings before each. */
 Stereo run (WetSignalProcessor& wet, const Stereo& input, const Settings& s, int blockSize = 512)
 {
@@ -148,16 +130,6 @@ Stereo run (WetSignalProcessor& wet, const Stereo& input, const Settings& s, int
     }
 
     return out;
-}
-
-double rms (const std::vector<float>& x, size_t from, size_t to)
-{
-    double sum = 0.0;
-
-    for (auto n = from; n < to; ++n)
-        sum += (double) x[n] * (double) x[n];
-
-    return std::sqrt (sum / (double) (to - from));
 }
 
 TEST (WetSignalProcessor, BuildsPitchPitchAndFrequencyBranchesWithSlowModulation)
@@ -233,7 +205,7 @@ TEST (WetSignalProcessor, AllBranchLevelsAtZeroGiveExactSilence)
         {
             s.gains = { 0.0f, 0.0f, 0.0f };
             auto wet = makeWet (s, sampleRate);
-            const auto out = run (*wet, noise ((size_t) sampleRate / 2, 3, 4.0f), s);
+            const auto out = run (*wet, stereoNoise ((size_t) sampleRate / 2, 3, 4.0f), s);
 
             for (size_t n = 0; n < out.left.size(); ++n)
             {
@@ -246,9 +218,9 @@ TEST (WetSignalProcessor, AllBranchLevelsAtZeroGiveExactSilence)
     // Levels turned down from full: silent once the 479-sample ramp is over.
     Settings s;
     auto wet = makeWet (s, 48000.0);
-    run (*wet, noise (48000, 4, 1.0f), s);
+    run (*wet, stereoNoise (48000, 4, 1.0f), s);
     s.gains = { 0.0f, 0.0f, 0.0f };
-    const auto out = run (*wet, noise (4800, 5, 1.0f), s);
+    const auto out = run (*wet, stereoNoise (4800, 5, 1.0f), s);
 
     EXPECT_NE (out.left[400], 0.0f);
 
@@ -278,7 +250,7 @@ TEST (WetSignalProcessor, BranchLevelChangesRampOneSampleLessThanTenMilliseconds
 
         auto a = makeWet (full, c.sampleRate);
         auto b = makeWet (rising, c.sampleRate);
-        const auto input = noise ((size_t) c.sampleRate, 6, 0.5f);
+        const auto input = stereoNoise ((size_t) c.sampleRate, 6, 0.5f);
         const auto head = 512 * 20;
 
         const Stereo first { std::vector<float> (input.left.begin(), input.left.begin() + head),
@@ -318,7 +290,7 @@ TEST (WetSignalProcessor, PreDelayShiftsTheWholeWetSignalBySamples)
     constexpr double sampleRate = 48000.0;
     const size_t quiet = 24000; // past the grain shifters' fade-in
     const size_t length = quiet + 30000 + 4000;
-    auto input = noise (length, 7, 0.25f);
+    auto input = stereoNoise (length, 7, 0.25f);
 
     for (size_t n = 0; n < quiet; ++n)
         input.left[n] = input.right[n] = 0.0f;
@@ -359,11 +331,11 @@ TEST (WetSignalProcessor, WhileFrozenTheOutputNoLongerDependsOnTheInput)
 
     auto a = makeWet (s, sampleRate);
     auto b = makeWet (s, sampleRate);
-    const auto lead = noise (48000, 8, 0.5f);
+    const auto lead = stereoNoise (48000, 8, 0.5f);
     EXPECT_EQ (run (*a, lead, s).left, run (*b, lead, s).left);
 
     s.freeze = true;
-    const auto frozenA = run (*a, noise (96000, 9, 0.5f), s);
+    const auto frozenA = run (*a, stereoNoise (96000, 9, 0.5f), s);
     const auto frozenB = run (*b, silence (96000), s);
 
     EXPECT_EQ (frozenA.left, frozenB.left);
@@ -439,7 +411,7 @@ TEST (WetSignalProcessor, ProcessingDoesNotAllocateEvenForBlocksLongerThanPrepar
     auto wet = makeWet (s, 48000.0, 256);
     juce::AudioBuffer<float> longBlock (2, 3000);
     juce::AudioBuffer<float> shortBlock (2, 100);
-    const auto input = noise (3000, 12, 1.0f);
+    const auto input = stereoNoise (3000, 12, 1.0f);
 
     const savu::test::ScopedAllocationCounter allocations;
 
@@ -483,7 +455,7 @@ TEST (WetSignalProcessor, ABlockLongerThanPreparedSoundsAsIfItFitted)
         s.gains = { i % 2 == 0 ? 0.2f : 1.0f, 1.0f, i % 3 == 0 ? 0.0f : 0.7f };
         s.highCutHz = i % 2 == 0 ? 5000.0f : 15000.0f;
 
-        const auto input = noise (4096, 20 + i, 0.5f);
+        const auto input = stereoNoise (4096, 20 + i, 0.5f);
         const auto a = run (*whole, input, s, 4096);
         const auto b = run (*sliced, input, s, 4096);
         ASSERT_EQ (a.left, b.left) << i;
@@ -501,9 +473,9 @@ TEST (WetSignalProcessor, ResetSilencesEverythingAndKeepsTheSettings)
     s.shiftReverse = true;
 
     auto wet = makeWet (s, 44100.0);
-    run (*wet, noise (44100, 13, 1.0f), s);
+    run (*wet, stereoNoise (44100, 13, 1.0f), s);
     s.gains = { 0.5f, 0.25f, 1.0f }; // ramping when reset comes
-    run (*wet, noise (100, 14, 1.0f), s);
+    run (*wet, stereoNoise (100, 14, 1.0f), s);
     const auto gain0 = wet->branchGains[0].getCurrentValue();
 
     wet->reset();
@@ -519,7 +491,7 @@ TEST (WetSignalProcessor, ResetSilencesEverythingAndKeepsTheSettings)
     }
 
     // And sound comes back with the same settings.
-    const auto after = run (*wet, noise (8192, 15, 1.0f), s);
+    const auto after = run (*wet, stereoNoise (8192, 15, 1.0f), s);
     EXPECT_GT (rms (after.left, 4096, 8192), 1e-3);
 }
 
@@ -528,7 +500,7 @@ TEST (WetSignalProcessor, SeededRunsRepeatSampleBySampleAndOtherSeedsDiffer)
     Settings s;
     s.pitch1 = 7.0f;
     s.reverse2 = true;
-    const auto input = noise (48000, 16, 0.5f);
+    const auto input = stereoNoise (48000, 16, 0.5f);
 
     const auto a = run (*makeWet (s, 48000.0, 512, 100), input, s);
     const auto b = run (*makeWet (s, 48000.0, 512, 100), input, s);
@@ -553,7 +525,7 @@ TEST (WetSignalProcessor, SoundsFiniteAndBoundedAtEveryRate)
     for (const double sampleRate : { 22050.0, 32000.0, 44100.0, 88200.0, 192000.0 })
     {
         auto wet = makeWet (s, sampleRate);
-        const auto out = run (*wet, noise ((size_t) sampleRate, 17, 1.0f), s);
+        const auto out = run (*wet, stereoNoise ((size_t) sampleRate, 17, 1.0f), s);
 
         for (size_t n = 0; n < out.left.size(); ++n)
         {
