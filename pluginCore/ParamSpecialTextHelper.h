@@ -42,8 +42,10 @@ struct ParamSpecialTextHelper
     }
 
     /** Text to value: a special text selects its own value; otherwise the
-        number at the start of the text, truncated toward zero. A text that
-        reads as infinity or not-a-number gives defaultValue. */
+        number at the start of the text, truncated toward zero, which the
+        parameter then limits to its range. A number beyond what T holds gives
+        T's lowest value; a text that reads as infinity or not-a-number gives
+        defaultValue. */
     T operator() (const juce::String& text) const
     {
         const auto trimmed = text.trim();
@@ -57,14 +59,15 @@ struct ParamSpecialTextHelper
         if (! std::isfinite (number))
             return defaultValue;
 
-        // Clamped before the conversion: a float beyond what T can hold has no
-        // defined conversion, and the parameter limits to this range anyway.
-        const auto limited = juce::jlimit ((double) range.start, (double) range.end, number);
+        // Checked before the conversion: a number beyond what T can hold has
+        // no defined conversion.
+        if (number < (double) std::numeric_limits<T>::lowest() || number > (double) std::numeric_limits<T>::max())
+            return std::numeric_limits<T>::lowest();
 
         if constexpr (std::is_integral_v<T>)
-            return static_cast<T> (std::trunc (limited));
+            return static_cast<T> (std::trunc (number));
         else
-            return static_cast<T> (limited);
+            return static_cast<T> (number);
     }
 
     juce::NormalisableRange<T> range;

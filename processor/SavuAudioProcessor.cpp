@@ -171,7 +171,9 @@ void SavuAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& buffer, ju
     const auto numInputs = getTotalNumInputChannels();
     const auto numOutputs = getTotalNumOutputChannels();
 
-    if (numInputs == 0 || numOutputs == 0)
+    // Hosts prepare before they process; one that does not gets silence
+    // rather than a wet path with no memory to run in.
+    if (numInputs == 0 || numOutputs == 0 || preparedBlockSize == 0)
     {
         if (! buffer.hasBeenCleared())
             buffer.clear();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using ov::pluginCore::ParamSpecialTextHelper;
 
 namespace
@@ -48,8 +50,10 @@ TEST (ParamSpecialTextHelper, TextToValue)
                     Case { "1/16", 6 },         // a special text selects its own value
                     Case { " 1/16 ", 6 },
                     Case { "1/8", 1 },          // not a special text: the number at the start
-                    Case { "1e12", 100 },       // beyond int: clamped, never undefined
-                    Case { "-1e12", -10 },
+                    Case { "1e12", std::numeric_limits<int>::min() }, // beyond int: defined, and limited by the parameter
+                    Case { "-1e12", std::numeric_limits<int>::min() },
+                    Case { "3000000000", std::numeric_limits<int>::min() },
+                    Case { "2000000000", 2000000000 },
                     Case { "nan", 4 },          // never a parameter value
                     Case { "inf", 4 },
                     Case { "-inf", 4 } })

@@ -186,6 +186,7 @@ TEST_F (ParameterLayoutTest, TextToValue)
                     Case { "predelayNoteTime", "1/1", 18.0f },
                     Case { "predelayNoteTime", "7.9", 7.0f },
                     Case { "predelayNoteTime", "40", 18.0f },
+                    Case { "predelayNoteTime", "1e10", 0.0f },   // beyond int: the lowest, then limited
                     Case { "predelayNoteTime", "nan", 6.0f } })
         EXPECT_NEAR (plainFromText (c.id, c.text), c.expected, 1.0e-4f) << c.id << " from " << c.text;
 }

@@ -87,6 +87,13 @@ protected:
 };
 } // namespace
 
+TEST_F (SavuProcessingTest, ABlockBeforePreparationIsSilent)
+{
+    auto buffer = sineBlock (512);
+    process (buffer);
+    EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f);
+}
+
 TEST_F (SavuProcessingTest, DryLevelWithWetOff)
 {
     struct Case { float dryDb; float expectedRatio; };
