@@ -53,7 +53,7 @@ SavuAudioProcessor::SavuAudioProcessor()
 // arguments is unspecified, so the delegation fixes it.
 SavuAudioProcessor::SavuAudioProcessor (const ov::pluginCore::PresetFolders& folders)
     : ov::pluginCore::PluginProcessor (createParameterLayout(), folders),
-      transportJumpDetector (juce::PluginHostType().type),
+      transportJumpDetector (juce::PluginHostType().isAbletonLive()),
       predelayFreeTime (parameter<juce::AudioParameterFloat> (ParameterIds::predelayFreeTime)),
       predelayNoteTime (parameter<juce::AudioParameterInt> (ParameterIds::predelayNoteTime)),
       predelaySyncOption (parameter<juce::AudioParameterBool> (ParameterIds::predelaySyncOption)),

@@ -1,16 +1,5 @@
 #include "processor/TransportJumpDetector.h"
 
-namespace
-{
-bool isAbletonLive (juce::PluginHostType::HostType type) noexcept
-{
-    return type == juce::PluginHostType::AbletonLive6 || type == juce::PluginHostType::AbletonLive7
-        || type == juce::PluginHostType::AbletonLive8 || type == juce::PluginHostType::AbletonLive9
-        || type == juce::PluginHostType::AbletonLive10 || type == juce::PluginHostType::AbletonLive11
-        || type == juce::PluginHostType::AbletonLiveGeneric;
-}
-} // namespace
-
 bool TransportJumpDetector::positionJumped (const juce::AudioPlayHead::PositionInfo& position) noexcept
 {
     const auto samplePosition = position.getTimeInSamples();
@@ -34,5 +23,5 @@ bool TransportJumpDetector::positionJumped (const juce::AudioPlayHead::PositionI
     if (! jumped)
         return false;
 
-    return ! isAbletonLive (hostType) || currentTempo == previousTempo; // exactly: any change is a tempo move
+    return ! isAbletonLive || currentTempo == previousTempo; // exactly: any change is a tempo move
 }

@@ -13,7 +13,8 @@
 */
 struct TransportJumpDetector
 {
-    explicit TransportJumpDetector (juce::PluginHostType::HostType host) noexcept : hostType (host) {}
+    /** hostIsAbletonLive: juce::PluginHostType().isAbletonLive() of the host. */
+    explicit TransportJumpDetector (bool hostIsAbletonLive) noexcept : isAbletonLive (hostIsAbletonLive) {}
 
     /** Takes a block's size into the largest block size seen. */
     void noteBlockSize (int numSamples) noexcept { largestBlockSize = juce::jmax (largestBlockSize, numSamples); }
@@ -23,7 +24,7 @@ struct TransportJumpDetector
         nothing. */
     bool positionJumped (const juce::AudioPlayHead::PositionInfo& position) noexcept;
 
-    juce::PluginHostType::HostType hostType;
+    bool isAbletonLive;
     juce::int64 previousSamplePosition = 0;
     juce::int64 currentSamplePosition = 0;
     double currentTempo = 0.0;

@@ -17,23 +17,22 @@ juce::AudioPlayHead::PositionInfo playingAt (juce::int64 sample, double bpm, boo
 
 TEST (TransportJumpDetector, ResetsOnlyBeyondTwoBlocks)
 {
-    struct Case { juce::PluginHostType::HostType host; juce::int64 jump; bool looping; double newTempo; bool resets; };
-    using Host = juce::PluginHostType;
+    struct Case { bool live; juce::int64 jump; bool looping; double newTempo; bool resets; };
     constexpr juce::int64 block = 512, start = 100000;
 
-    for (auto c : { Case { Host::Reaper, 2 * block, false, 120.0, false },       // exactly two blocks: no
-                    Case { Host::Reaper, 2 * block + 1, false, 120.0, true },    // one sample more: yes
-                    Case { Host::Reaper, block, false, 120.0, false },           // the next block
-                    Case { Host::Reaper, -2 * block, false, 120.0, false },
-                    Case { Host::Reaper, -2 * block - 1, false, 120.0, true },   // back, not looping
-                    Case { Host::Reaper, -50000, true, 120.0, false },           // a loop restart keeps its tail
-                    Case { Host::Reaper, 50000, true, 120.0, true },             // forwards counts even when looping
-                    Case { Host::Reaper, 50000, false, 90.0, true },
-                    Case { Host::AbletonLive11, 50000, false, 120.0, true },
-                    Case { Host::AbletonLive11, 50000, false, 120.5, false },    // Live: a tempo move is no jump
-                    Case { Host::AbletonLiveGeneric, -50000, false, 121.0, false } })
+    for (auto c : { Case { false, 2 * block, false, 120.0, false },       // exactly two blocks: no
+                    Case { false, 2 * block + 1, false, 120.0, true },    // one sample more: yes
+                    Case { false, block, false, 120.0, false },           // the next block
+                    Case { false, -2 * block, false, 120.0, false },
+                    Case { false, -2 * block - 1, false, 120.0, true },   // back, not looping
+                    Case { false, -50000, true, 120.0, false },           // a loop restart keeps its tail
+                    Case { false, 50000, true, 120.0, true },             // forwards counts even when looping
+                    Case { false, 50000, false, 90.0, true },
+                    Case { true, 50000, false, 120.0, true },
+                    Case { true, 50000, false, 120.5, false },    // Live: a tempo move is no jump
+                    Case { true, -50000, false, 121.0, false } })
     {
-        TransportJumpDetector detector (c.host);
+        TransportJumpDetector detector (c.live);
         detector.noteBlockSize (256);
         detector.noteBlockSize ((int) block);
         detector.noteBlockSize (128);
@@ -49,7 +48,7 @@ TEST (TransportJumpDetector, ResetsOnlyBeyondTwoBlocks)
 
 TEST (TransportJumpDetector, IgnoresStoppedHostsAndMissingPositions)
 {
-    TransportJumpDetector detector (juce::PluginHostType::Reaper);
+    TransportJumpDetector detector (false);
     detector.noteBlockSize (512);
 
     auto stopped = playingAt (1000000, 120.0);
