@@ -9,7 +9,7 @@ build="$root/build"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build"
-xvfb-run -a ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 # Fuzz the state restore and the preset loader for a bounded time: a clang
 # build of the framework alone (JUCE uninstrumented), with libFuzzer and

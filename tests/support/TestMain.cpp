@@ -1,3 +1,5 @@
+#include "tests/support/WindowManagerAtoms.h"
+
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
@@ -40,6 +42,7 @@ juce::File makeTemporaryHome()
 int main (int argc, char** argv)
 {
     const auto root = makeTemporaryHome();
+    savu::test::ensureWindowManagerAtoms();
     int result = 0;
 
     {
