@@ -34,7 +34,7 @@ public:
         juce::Font regularFont;  ///< Barlow Regular
         juce::Font semiBoldFont; ///< Barlow SemiBold
         juce::Font boldFont;     ///< Barlow Bold
-        juce::Font monoFont;     ///< a monospaced medium face; nothing draws with it yet
+        juce::Font monoFont;     ///< League Mono Medium, the monospaced face; nothing draws with it
     };
 
     /** The text editors' caret, caretWidth pixels wide; blinking, painting and

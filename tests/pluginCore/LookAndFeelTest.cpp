@@ -1,4 +1,5 @@
 #include "GlyphRecorder.h"
+#include "MessagePump.h"
 
 #include "pluginCore/DisplayTextComponent.h"
 #include "pluginCore/LookAndFeel.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 
 using ov::pluginCore::LookAndFeel;
@@ -797,6 +797,21 @@ TEST_F (TreeBoxDrawingTest, OnALightBackgroundTheBoxIsDark)
 }
 
 //==============================================================================
+/** The caret a text editor created through its look-and-feel, wherever it sits inside it. */
+LookAndFeel::MyCaretComponent* findCaret (juce::Component& component)
+{
+    for (auto* child : component.getChildren())
+    {
+        if (auto* caret = dynamic_cast<LookAndFeel::MyCaretComponent*> (child))
+            return caret;
+
+        if (auto* caret = findCaret (*child))
+            return caret;
+    }
+
+    return nullptr;
+}
+
 TEST_F (LookAndFeelTest, CaretIsOnePixelWideAndShowsOnlyWithTheKeyboardFocus)
 {
     juce::TextEditor owner;
@@ -831,23 +846,61 @@ TEST_F (LookAndFeelTest, TextEditorsUnderThisLookAndFeelGetTheNarrowCaret)
     editor.setBounds (0, 0, 200, 24);
     editor.setText ("Preset name");
 
-    LookAndFeel::MyCaretComponent* caret = nullptr;
-    std::function<void (juce::Component&)> find = [&] (juce::Component& c)
-    {
-        for (auto* child : c.getChildren())
-        {
-            if (auto* found = dynamic_cast<LookAndFeel::MyCaretComponent*> (child))
-                caret = found;
-
-            find (*child);
-        }
-    };
-    find (editor);
-
+    auto* caret = findCaret (editor);
     ASSERT_NE (caret, nullptr);
     EXPECT_EQ (caret->getWidth(), 1);
     EXPECT_FALSE (caret->isVisible());
     editor.setLookAndFeel (nullptr);
+}
+
+TEST_F (LookAndFeelTest, CaretShowsWhileItsEditorHasTheKeyboardFocusAndNoModalComponentBlocksIt)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no X display";
+
+    juce::Component window;
+    juce::TextEditor editor;
+    window.setLookAndFeel (&lookAndFeel);
+    window.setBounds (100, 100, 300, 60);
+    window.addAndMakeVisible (editor);
+    editor.setBounds (10, 10, 280, 24);
+    editor.setText ("Preset name");
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    auto* caret = findCaret (editor);
+    ASSERT_NE (caret, nullptr);
+
+    // The X server focuses the window once it is mapped.
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([&editor]
+    {
+        editor.grabKeyboardFocus();
+        return editor.hasKeyboardFocus (false);
+    }, 5000));
+
+    editor.setCaretPosition (3);
+    EXPECT_TRUE (caret->isVisible());
+    EXPECT_EQ (caret->getWidth(), 1);
+
+    // A modal component elsewhere hides it at the next move.
+    {
+        juce::Component modal;
+        modal.enterModalState (false);
+        editor.setCaretPosition (4);
+        EXPECT_FALSE (caret->isVisible());
+        modal.exitModalState (0);
+    }
+
+    editor.setCaretPosition (5);
+    EXPECT_TRUE (caret->isVisible());
+
+    // Without the focus it stays hidden.
+    editor.giveAwayKeyboardFocus();
+    editor.setCaretPosition (2);
+    EXPECT_FALSE (caret->isVisible());
+
+    window.removeFromDesktop();
+    window.setLookAndFeel (nullptr);
 }
 
 } // namespace
