@@ -1,4 +1,4 @@
-#include "GlyphRecorder.h"
+#include "tests/pluginCore/GlyphRecorder.h"
 
 #include <algorithm>
 #include <cmath>

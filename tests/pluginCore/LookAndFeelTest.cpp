@@ -1,5 +1,5 @@
-#include "GlyphRecorder.h"
-#include "MessagePump.h"
+#include "tests/pluginCore/GlyphRecorder.h"
+#include "tests/pluginCore/MessagePump.h"
 
 #include "pluginCore/DisplayTextComponent.h"
 #include "pluginCore/LookAndFeel.h"
