@@ -1,7 +1,6 @@
 #include "processor/SavuAudioProcessor.h"
 
 #include "pluginCore/ApproximatelyEqual.h"
-#include "pluginCore/PluginFactory.h"
 #include "processor/NoteDivisions.h"
 #include "processor/ParameterIds.h"
 #include "processor/PitchIntervals.h"
@@ -9,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -44,15 +44,16 @@ Position currentPosition (juce::AudioPlayHead* playHead)
 }
 } // namespace
 
-SavuAudioProcessor::SavuAudioProcessor()
-    : SavuAudioProcessor (createPresetFolders())
+SavuAudioProcessor::SavuAudioProcessor (EditorFactory factory)
+    : SavuAudioProcessor (createPresetFolders(), std::move (factory))
 {
 }
 
 // The folders exist before the parameters are built: the order of function
 // arguments is unspecified, so the delegation fixes it.
-SavuAudioProcessor::SavuAudioProcessor (const ov::pluginCore::PresetFolders& folders)
+SavuAudioProcessor::SavuAudioProcessor (const ov::pluginCore::PresetFolders& folders, EditorFactory factory)
     : ov::pluginCore::PluginProcessor (createParameterLayout(), folders),
+      editorFactory (std::move (factory)),
       transportJumpDetector (juce::PluginHostType().isAbletonLive()),
       predelayFreeTime (parameter<juce::AudioParameterFloat> (ParameterIds::predelayFreeTime)),
       predelayNoteTime (parameter<juce::AudioParameterInt> (ParameterIds::predelayNoteTime)),
@@ -112,14 +113,19 @@ void SavuAudioProcessor::reset()
     wetSignalProcessor.reset();
 }
 
+juce::String SavuAudioProcessor::getMakerWebAddress()
+{
+    return SAVU_MAKER_WEB_ADDRESS;
+}
+
 juce::String SavuAudioProcessor::getReleaseNotesUrl()
 {
-    return "https://www.olvane.example/releaseNotes/savu";
+    return getMakerWebAddress() + "/releaseNotes/savu";
 }
 
 juce::String SavuAudioProcessor::getProductPageUrl()
 {
-    return "https://www.olvane.example/product/savu";
+    return getMakerWebAddress() + "/product/savu";
 }
 
 float SavuAudioProcessor::levelToGain (float levelDb, bool enabled) const noexcept
@@ -352,10 +358,5 @@ juce::String SavuAudioProcessor::getVersionInfoText()
 
 ov::pluginCore::PluginEditor* SavuAudioProcessor::createPluginEditor()
 {
-    return nullptr;
-}
-
-ov::pluginCore::PluginProcessor* ov::pluginCore::createProductProcessor()
-{
-    return new SavuAudioProcessor();
+    return editorFactory != nullptr ? editorFactory (*this) : nullptr;
 }

@@ -5,6 +5,8 @@
 #include "processor/TempoSyncedDuration.h"
 #include "processor/TransportJumpDetector.h"
 
+#include <functional>
+
 /** Savu's audio processor: the 24 parameters, the preset folders, and once
     per block the fan-out of the parameters, the host tempo and the transport
     into the wet path, then the mix of dry and wet.
@@ -15,9 +17,17 @@
 class SavuAudioProcessor : public ov::pluginCore::PluginProcessor
 {
 public:
+    /** Builds the editor window for a processor; the caller owns it.
+
+        The editor lives in a library of its own that this one does not link,
+        so that the tests and benchmarks of the processor need no GUI code:
+        the plug-in, which links both, hands its factory to the constructor. */
+    using EditorFactory = std::function<ov::pluginCore::PluginEditor* (SavuAudioProcessor&)>;
+
     /** Creates the preset folders when missing, builds the parameters and
-        selects English. Message thread. */
-    SavuAudioProcessor();
+        selects English. Without an editor factory the processor has no
+        editor. Message thread. */
+    explicit SavuAudioProcessor (EditorFactory editorFactory = {});
     ~SavuAudioProcessor() override;
 
     /** The 24 automatable parameters, in host order. */
@@ -31,8 +41,8 @@ public:
     /** Stereo out, with a stereo or mono in. */
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // There is no editor yet: the host shows its generic controls until the editor exists.
-    bool hasEditor() const override { return false; }
+    /** True when the processor was given an editor factory (the plug-in always is). */
+    bool hasEditor() const override { return editorFactory != nullptr; }
 
     juce::String getReleaseNotesUrl() override;
     juce::String getProductPageUrl() override;
@@ -44,8 +54,13 @@ public:
     /** "v1.0.6 - VST3": the version and the plug-in format. */
     juce::String getVersionInfoText() override;
 
-    /** Null until the editor exists. */
+    /** A new editor from the factory given at construction; null without one. */
     ov::pluginCore::PluginEditor* createPluginEditor() override;
+
+    /** The maker's web address ("https://" and the host, no trailing slash),
+        as the build configures it for the plug-in's metadata too. The update
+        and product pages lie below it; the about panel shows and opens it. */
+    static juce::String getMakerWebAddress();
 
     /** The wet path, for inspection; the processor alone writes its settings. */
     const WetSignalProcessor& getWetSignalProcessor() const noexcept { return wetSignalProcessor; }
@@ -65,7 +80,7 @@ public:
     static constexpr int maximumTimeSigDenominator = 64;
 
 private:
-    explicit SavuAudioProcessor (const ov::pluginCore::PresetFolders& folders);
+    SavuAudioProcessor (const ov::pluginCore::PresetFolders& folders, EditorFactory editorFactory);
 
     template <typename ParameterType>
     ParameterType& parameter (const juce::String& id) const;
@@ -77,6 +92,7 @@ private:
     void mixDryAndWet (juce::AudioBuffer<float>& buffer) noexcept;
     float levelToGain (float levelDb, bool enabled) const noexcept;
 
+    const EditorFactory editorFactory;
     TransportJumpDetector transportJumpDetector;
     TempoSyncedDuration tempoSyncedDuration;
     WetSignalProcessor wetSignalProcessor;

@@ -49,10 +49,30 @@ TEST_F (SavuAudioProcessorTest, IdentityAddressesAndVersionText)
     EXPECT_EQ (processor.getMaxLatencySamples ({ 48000.0, 512, 2 }), 0);
 }
 
-TEST_F (SavuAudioProcessorTest, HasNoEditorUntilTheEditorExists)
+TEST_F (SavuAudioProcessorTest, MakesItsEditorThroughTheFactoryItWasGiven)
 {
     EXPECT_FALSE (processor.hasEditor());
     EXPECT_EQ (processor.createEditor(), nullptr);
+
+    SavuAudioProcessor* askedFor = nullptr;
+    SavuAudioProcessor withFactory ([&askedFor] (SavuAudioProcessor& owner) -> ov::pluginCore::PluginEditor*
+    {
+        askedFor = &owner;
+        return nullptr;
+    });
+
+    EXPECT_TRUE (withFactory.hasEditor());
+    EXPECT_EQ (withFactory.createEditor(), nullptr);
+    EXPECT_EQ (askedFor, &withFactory);
+}
+
+TEST_F (SavuAudioProcessorTest, WebPagesLieBelowTheMakersAddress)
+{
+    const auto maker = SavuAudioProcessor::getMakerWebAddress();
+    EXPECT_TRUE (maker.startsWith ("https://")) << maker;
+    EXPECT_FALSE (maker.endsWith ("/")) << maker;
+    EXPECT_EQ (processor.getReleaseNotesUrl(), maker + "/releaseNotes/savu");
+    EXPECT_EQ (processor.getProductPageUrl(), maker + "/product/savu");
 }
 
 TEST_F (SavuAudioProcessorTest, BusLayouts)
