@@ -14,9 +14,6 @@ namespace
 {
 using Position = juce::Optional<juce::AudioPlayHead::PositionInfo>;
 
-// Value v of "predelayNoteTime" selects note division 31 - v.
-constexpr int longestSyncedDivision = 31;
-
 constexpr double gainRampSeconds = 0.01;
 
 /** The host position with what the pre-delay may use of it: a finite tempo
@@ -226,7 +223,7 @@ void SavuAudioProcessor::updatePreDelay (const Position& position) noexcept
     }
 
     int numerator = 1, denominator = 1;
-    noteDivisionToFraction (longestSyncedDivision - predelayNoteTime.get(), numerator, denominator);
+    noteDivisionToFraction (shortestSyncedNoteDivision - predelayNoteTime.get(), numerator, denominator);
 
     if (duration.sync && (numerator != duration.numerator || denominator != duration.denominator))
     {
