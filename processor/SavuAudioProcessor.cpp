@@ -145,12 +145,12 @@ void SavuAudioProcessor::prepareProcessing (double newSampleRate, int maximumExp
             tempoSyncedDuration.bpm = juce::jmax (10.0, *bpm);
     }
 
-    // The switches are not looked at here: a path that is switched off fades
-    // from its level to silence over the first ramp.
+    // Each path starts at what its switch allows: one that is switched off
+    // stays silent from the first sample on.
     dryGain.reset (sampleRate, gainRampSeconds);
     wetGain.reset (sampleRate, gainRampSeconds);
-    dryGain.setCurrentAndTargetValue (levelToGain (dry.get(), true));
-    wetGain.setCurrentAndTargetValue (levelToGain (wet.get(), true));
+    dryGain.setCurrentAndTargetValue (levelToGain (dry.get(), dryEnabled.get()));
+    wetGain.setCurrentAndTargetValue (levelToGain (wet.get(), wetEnabled.get()));
 
     // Sized here so that no block allocates it.
     const auto numChannels = juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels());

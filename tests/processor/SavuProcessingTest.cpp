@@ -105,37 +105,41 @@ TEST_F (SavuProcessingTest, DryLevelWithWetOff)
                     Case { 12.0f, 2.0f * decibelsToGain (12.0f) } })
     {
         set (ParameterIds::wetEnabled, 0.0f);
+        set (ParameterIds::wet, 12.0f);
         set (ParameterIds::dry, c.dryDb);
         prepare();
 
-        // The wet level fades out over the first 480 samples after prepare.
-        auto first = sineBlock (512);
-        process (first);
+        // The wet path is off from the first sample after prepare, however loud.
+        for (int block = 0; block < 4; ++block)
+        {
+            auto buffer = sineBlock (512, block * 512);
+            const auto input = buffer;
+            process (buffer);
 
-        auto buffer = sineBlock (512, 512);
-        const auto input = buffer;
-        process (buffer);
-
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < 512; ++i)
-                ASSERT_NEAR (buffer.getSample (channel, i), c.expectedRatio * input.getSample (channel, i), 1.0e-6f)
-                    << c.dryDb << " dB, channel " << channel << ", sample " << i;
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_NEAR (buffer.getSample (channel, i), c.expectedRatio * input.getSample (channel, i), 1.0e-6f)
+                        << c.dryDb << " dB, block " << block << ", channel " << channel << ", sample " << i;
+        }
     }
 }
 
-TEST_F (SavuProcessingTest, DrySwitchedOffIsSilentWhateverItsLevel)
+TEST_F (SavuProcessingTest, DrySwitchedOffIsSilentFromTheFirstSampleWhateverItsLevel)
 {
-    set (ParameterIds::wetEnabled, 0.0f);
+    // The wet path runs but is heard through no branch: it adds exact zeros.
+    for (const auto& id : { ParameterIds::pitchShift1Gain, ParameterIds::pitchShift2Gain, ParameterIds::freqShiftGain })
+        set (id, 0.0f);
+
     set (ParameterIds::dryEnabled, 0.0f);
     set (ParameterIds::dry, 12.0f);
     prepare();
 
-    auto first = sineBlock (512);
-    process (first);
-    auto buffer = sineBlock (512, 512);
-    process (buffer);
-
-    EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f);
+    for (int block = 0; block < 4; ++block)
+    {
+        auto buffer = sineBlock (512, block * 512);
+        process (buffer);
+        EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f) << "block " << block;
+    }
 }
 
 TEST_F (SavuProcessingTest, AllBranchLevelsAtZeroLeaveExactlyTheDoubledDrySignal)
@@ -185,9 +189,6 @@ TEST_F (SavuProcessingTest, BothPathsAtZeroDecibelsGiveTwiceTheirSum)
         const auto input = both;
         process (both);
         wetOnly.processBlock (wetAlone, midi);
-
-        if (block < 2)
-            continue; // the dry path fades in over the first 480 samples
 
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < 512; ++i)
