@@ -90,7 +90,8 @@ TEST (NoteDivisions, Durations)
                     Case { 120.0, 8, 1, 4, 1.0f },
                     Case { 60.0, 4, 2, 12, 2.0f / 3.0f },
                     Case { 0.5, 4, 1, 4, 60.0f },     // tempo floored at 1 bpm
-                    Case { 120.0, 4, 1, 0, 2.0f } })  // denominator floored at 1
+                    Case { 120.0, 4, 1, 0, 2.0f },    // denominator floored at 1
+                    Case { 120.0, 1 << 30, 32, 3, 5726623061.0f } }) // beyond int on the way, still defined
         EXPECT_FLOAT_EQ (noteDivisionToSeconds (c.bpm, c.timeSigDenominator, c.numerator, c.denominator), c.seconds);
 
     EXPECT_FLOAT_EQ (noteDivisionToBeats (8, 3, 8), 3.0f);
