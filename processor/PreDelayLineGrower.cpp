@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -18,7 +19,7 @@ constexpr int busyPollMilliseconds = 5;
     lines gave up (or the rings themselves, when they were not taken). */
 struct PreDelayLineGrower::Delivery
 {
-    std::array<std::vector<float>, 2> rings;
+    std::array<std::vector<float>, std::tuple_size_v<Lines>> rings;
 
     /** Set by the audio thread when it hands the delivery back: the length
         the lines have then. */
