@@ -38,10 +38,10 @@ public:
     /** Whether this process owns the window in front. */
     using ForegroundTest = std::function<bool()>;
 
-    /** Watches the editor (which must outlive nothing; the detector copes
-        with its disappearance). Takes the current state once, telling no one,
-        and then looks again every 59 ms. The foreground test is
-        isForegroundProcess unless one is given. */
+    /** Watches the editor, which may go away before the detector does. Takes
+        the current state once, telling no one, and then looks again every
+        59 ms. The foreground test is isForegroundProcess unless another one
+        is given. */
     explicit PluginMoveDetector (juce::Component& editor, ForegroundTest foregroundTest = {});
     ~PluginMoveDetector() override;
 

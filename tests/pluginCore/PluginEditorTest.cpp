@@ -247,6 +247,8 @@ TEST_F (PluginEditorTest, FetchesTheChangeLogOfAFreshReleaseOrAfterAWeekAndShows
         }
         else
         {
+            // The fetch would have been started with the version result.
+            EXPECT_FALSE (e.getUpdateChecker().isChangeLogMode()) << c.what;
             pumpMessagesFor (300);
             EXPECT_FALSE (e.getChangeLogComponent().isVisible()) << c.what;
             EXPECT_EQ (requestsFor ("changeLogWin.php"), changeLogsBefore) << c.what;
