@@ -143,12 +143,21 @@ TEST_F (HeaderTest, ButtonsFireOnMouseDownAndActOnTheUndoManager)
 
 TEST_F (HeaderTest, WithoutUndoManagerOrCallbackTheButtonsDoNothing)
 {
+    juce::UndoManager undoManager;
+    juce::ValueTree tree ("T");
+    tree.setProperty ("value", 1, &undoManager);
+    undoManager.beginNewTransaction();
+    tree.setProperty ("value", 2, &undoManager);
+
+    // Built without the undo manager, and with no logo callback: pressing
+    // anything reaches nothing (an empty std::function would throw).
     auto header = makeHeader (nullptr);
 
     for (auto* button : { &header->getUndoButton(), &header->getRedoButton(), &header->getIconButton(), &header->getLogoButton() })
-        press (*button);
+        EXPECT_NO_THROW (press (*button));
 
-    SUCCEED() << "no call through a null undo manager or an empty callback";
+    EXPECT_EQ ((int) tree["value"], 2);
+    EXPECT_TRUE (undoManager.canUndo());
     header->setLookAndFeel (nullptr);
 }
 
