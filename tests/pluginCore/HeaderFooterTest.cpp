@@ -1,7 +1,7 @@
 #include "pluginCore/PluginFooterComponent.h"
 #include "pluginCore/PluginHeaderComponent.h"
 
-#include "tests/pluginCore/HeaderColoursLookAndFeel.h"
+#include "pluginCore/LookAndFeel.h"
 #include "tests/pluginCore/MessagePump.h"
 #include "tests/pluginCore/TestProcessor.h"
 #include "tests/support/TemporaryDataFolders.h"
@@ -21,10 +21,10 @@ juce::Colour fillOf (juce::Drawable* image)
 }
 
 /** A stand-in for the product's logo: letters in outline. */
-juce::Path letters (const juce::String& text)
+juce::Path letters (const juce::String& text, const juce::Font& font = juce::Font (40.0f))
 {
     juce::GlyphArrangement glyphs;
-    glyphs.addLineOfText (juce::Font (40.0f, juce::Font::bold), text, 0.0f, 0.0f);
+    glyphs.addLineOfText (font, text, 0.0f, 0.0f);
     juce::Path path;
     glyphs.createPath (path);
     return path;
@@ -51,7 +51,7 @@ protected:
     savu::test::TemporaryDataFolders dataFolders;
     ov::pluginCore::PresetFolders folders;
     TestProcessor processor;
-    savu::test::HeaderColoursLookAndFeel lookAndFeel;
+    ov::pluginCore::LookAndFeel lookAndFeel;
 };
 
 /** Clicks a button as the mouse would and lets the click arrive. */
@@ -82,7 +82,7 @@ TEST_F (HeaderTest, LayoutAtItsEditorSize)
 
 TEST_F (HeaderTest, ALookAndFeelThatLaysTheHeaderOutIsTheOnlyLayout)
 {
-    struct LayingOut : public savu::test::HeaderColoursLookAndFeel, public PluginHeaderComponent::LookAndFeelMethods
+    struct LayingOut : public ov::pluginCore::LookAndFeel, public PluginHeaderComponent::LookAndFeelMethods
     {
         void layoutPluginHeader (PluginHeaderComponent& header, ov::pluginCore::PresetsBar& bar, juce::Button& undo,
                                  juce::Button& redo, juce::Button& icon, juce::Button& logo) override
@@ -268,7 +268,9 @@ TEST_F (HeaderTest, SnapshotShowsIconsInTheirColoursOnTheBackgrounds)
     HeaderAndFooter editor (processor.getPresetsManager());
     editor.setLookAndFeel (&lookAndFeel);
     editor.footer.setColour (PluginFooterComponent::backgroundColourId, juce::Colour (0xff1c1c1c));
-    editor.header.setLogoPath (letters ("SAVU"));
+    editor.header.setLogoPath (letters ("SAVU", lookAndFeel.boldFont.withHeight (40.0f)));
+    // As the editor does: the look-and-feel's fonts for the tooltips.
+    editor.footer.getTooltipDisplay().setFonts (lookAndFeel.normalFont, lookAndFeel.strongFont);
     editor.setSize (1050, 135 + 60 + 72);
     editor.footer.getTooltipDisplay().showTooltipOf (&editor.control, true);
 

@@ -1,6 +1,6 @@
 #include "pluginCore/PresetsBar.h"
 
-#include "tests/pluginCore/HeaderColoursLookAndFeel.h"
+#include "pluginCore/LookAndFeel.h"
 #include "tests/pluginCore/MenuDescription.h"
 #include "tests/pluginCore/MessagePump.h"
 #include "tests/pluginCore/TestProcessor.h"
@@ -72,7 +72,7 @@ protected:
     ov::pluginCore::PresetFolders folders;
     TestProcessor author;
     TestProcessor processor;
-    savu::test::HeaderColoursLookAndFeel lookAndFeel;
+    ov::pluginCore::LookAndFeel lookAndFeel;
     std::unique_ptr<PresetsBar> bar;
 };
 } // namespace
@@ -422,7 +422,7 @@ TEST_F (PresetsBarTest, LayoutAtItsHeaderSize)
 
 TEST_F (PresetsBarTest, ALookAndFeelThatLaysTheBarOutIsTheOnlyLayout)
 {
-    struct LayingOut : public savu::test::HeaderColoursLookAndFeel, public PresetsBar::LookAndFeelMethods
+    struct LayingOut : public ov::pluginCore::LookAndFeel, public PresetsBar::LookAndFeelMethods
     {
         void layoutPresetsBar (PresetsBar& laidOut, juce::Button& presets, juce::Button& previous, juce::Button& next) override
         {

@@ -1,6 +1,6 @@
 #include "pluginCore/TooltipDisplayComponent.h"
 
-#include "tests/pluginCore/HeaderColoursLookAndFeel.h"
+#include "pluginCore/LookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ protected:
         return {};
     }
 
-    savu::test::HeaderColoursLookAndFeel lookAndFeel;
+    ov::pluginCore::LookAndFeel lookAndFeel;
     TooltipDisplayComponent display;
     juce::TextButton control { "control" }, twin { "twin" };
     juce::Component withoutTooltip;
