@@ -16,8 +16,7 @@ void ParameterSlider::mouseMove (const juce::MouseEvent& e)
 
     if (isEnabled() && (isTwoValue() || isThreeValue()))
     {
-        const auto vertical = getSliderStyle() == TwoValueVertical || getSliderStyle() == ThreeValueVertical;
-        const auto zone = getHoverZoneAt (vertical ? e.position.y : e.position.x);
+        const auto zone = getHoverZoneAt (isVertical() ? e.position.y : e.position.x);
 
         if (zone != hoverZone)
         {
@@ -40,10 +39,14 @@ int ParameterSlider::getHoverZoneAt (float position) const
     if (! (isTwoValue() || isThreeValue()))
         return noThumb;
 
-    // The tenth of a pixel decides between thumbs on the same spot: the min
-    // thumb takes the side below the spot, the max thumb the spot and above.
-    const auto distanceToMin = std::abs (getPositionOfValue (getMinValue()) - 0.1f - position);
-    const auto distanceToMax = std::abs (getPositionOfValue (getMaxValue()) + 0.1f - position);
+    // A tenth of a pixel decides between thumbs on the same spot: the min
+    // thumb takes the side towards the track's start (the left, or the
+    // bottom of a vertical slider), the max thumb the spot itself and the
+    // other side. juce::Slider picks the thumb to drag by the same rule, so
+    // the thumb under the highlight is the one that a press moves.
+    const auto offset = isVertical() ? -0.1f : 0.1f;
+    const auto distanceToMin = std::abs (getPositionOfValue (getMinValue()) - offset - position);
+    const auto distanceToMax = std::abs (getPositionOfValue (getMaxValue()) + offset - position);
 
     if (isTwoValue())
         return distanceToMin >= distanceToMax ? maxThumb : minThumb;
