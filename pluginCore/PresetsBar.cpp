@@ -12,11 +12,6 @@
 namespace ov::pluginCore
 {
 
-namespace
-{
-const juce::String noPresetText ("Presets...");
-}
-
 PresetsBar::PresetsBar (PresetsManager& manager)
     : presetsManager (manager)
 {

@@ -55,6 +55,9 @@ public:
         showPresetsLocationItemId = 4
     };
 
+    /** The button's text while there is no current preset (not translated). */
+    static constexpr const char* noPresetText = "Presets...";
+
     explicit PresetsBar (PresetsManager& manager);
     ~PresetsBar() override;
 
@@ -103,7 +106,7 @@ private:
     void loadNeighbouringPreset (int step);
 
     PresetsManager& presetsManager;
-    juce::TextButton presetsButton { "Presets..." };
+    juce::TextButton presetsButton { noPresetText };
     juce::PopupMenu presetsMenu;
     juce::StringArray menuFilePaths;
     int firstFileItemId = 0;

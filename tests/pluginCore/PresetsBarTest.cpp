@@ -477,3 +477,35 @@ TEST_F (PresetsBarTest, ChevronsTakeTheirColoursFromTheBarColour)
     EXPECT_TRUE (next->getPath().contains (nextBounds.getRight() - 0.3f, nextBounds.getCentreY()));
     EXPECT_TRUE (previous->getPath().contains (previousBounds.getX() + 0.3f, previousBounds.getCentreY()));
 }
+
+TEST_F (PresetsBarTest, ThePresetsButtonOpensTheMenuOnMouseDown)
+{
+    auto& presetsBar = makeBar();
+    auto& button = presetsBar.getPresetsButton();
+    EXPECT_TRUE (button.getTriggeredOnMouseDown());
+    EXPECT_TRUE ((bool) button.getProperties()["PresetsButton"]);
+
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no X display";
+
+    presetsBar.setTopLeftPosition (100, 100);
+    presetsBar.addToDesktop (0);
+    presetsBar.setVisible (true);
+
+    // Without a window manager nothing gives the window the focus, and JUCE
+    // closes menus of an application without focus.
+    presetsBar.getPeer()->grabFocus();
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return presetsBar.getPeer()->isFocused(); }, 2000));
+
+    // A preset saved after construction is in the menu once it opens.
+    const auto preset = writePreset ("user/Later.tpreset");
+    button.triggerClick();
+    savu::test::pumpMessagesFor (100);
+
+    EXPECT_EQ (presetsBar.getMenuFilePaths(), juce::StringArray (preset.getFullPathName()));
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "a menu was open";
+    savu::test::pumpMessagesFor (20);
+    EXPECT_EQ (manager().getCurrentPresetFile(), juce::File()) << "dismissed: nothing loaded";
+
+    presetsBar.removeFromDesktop();
+}
