@@ -11,7 +11,7 @@ PitchNoteSlider::PitchNoteSlider (ov::pluginCore::PluginProcessor& owner, const 
     // A click on the value must reach the menu, not open a text editor.
     getSlider().setTextBoxIsEditable (false);
 
-    startTimer (pollIntervalMs);
+    startTimer (ov::pluginCore::ParameterValueHandover::pollIntervalMs);
 }
 
 PitchNoteSlider::~PitchNoteSlider()
