@@ -1,7 +1,11 @@
+#include "editor/SavuAudioProcessorEditor.h"
 #include "pluginCore/PluginFactory.h"
 #include "processor/SavuAudioProcessor.h"
 
 ov::pluginCore::PluginProcessor* ov::pluginCore::createProductProcessor()
 {
-    return new SavuAudioProcessor();
+    return new SavuAudioProcessor ([] (SavuAudioProcessor& processor) -> PluginEditor*
+    {
+        return new SavuAudioProcessorEditor (processor);
+    });
 }

@@ -2,7 +2,7 @@
 #include "editor/SavuLookAndFeel.h"
 #include "pluginCore/ExternalOpener.h"
 #include "processor/SavuAudioProcessor.h"
-#include "tests/editor/MouseClicks.h"
+#include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TemporaryDataFolders.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +21,17 @@ protected:
 
     ~AboutComponentTest() override
     {
+        mouse.reset();
         window.setLookAndFeel (nullptr);
     }
 
     /** Puts the window on the desktop, so that clicks go through JUCE's own
         hit testing and event dispatch. */
-    void openWindow()
+    savu::test::MouseWindow& openWindow()
     {
         window.setLookAndFeel (&productLookAndFeel);
-        window.addToDesktop (0);
-        window.setVisible (true);
+        mouse = std::make_unique<savu::test::MouseWindow> (window);
+        return *mouse;
     }
 
     savu::test::TemporaryDataFolders dataFolders;
@@ -38,6 +39,7 @@ protected:
     SavuLookAndFeel productLookAndFeel;
     juce::Component window;
     AboutComponent panel { processor };
+    std::unique_ptr<savu::test::MouseWindow> mouse;
 
     juce::Array<juce::URL> opened;
     ov::pluginCore::ExternalOpener::ScopedOverride opener { {}, [this] (const juce::URL& url) { opened.add (url); } };
@@ -107,7 +109,7 @@ TEST_F (AboutComponentTest, TakesItsColoursFromTheProductLookAndFeelOnly)
 
 TEST_F (AboutComponentTest, AnyClickHidesThePanelWithoutOpeningAnything)
 {
-    openWindow();
+    auto& mouseWindow = openWindow();
 
     struct Case { const char* where; juce::Point<int> point; juce::ModifierKeys buttons; };
     const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
@@ -120,7 +122,7 @@ TEST_F (AboutComponentTest, AnyClickHidesThePanelWithoutOpeningAnything)
                            Case { "title, right button", panel.getTitleLabel().getBounds().getCentre(), right } })
     {
         panel.setVisible (true);
-        savu::test::clickAt (window, c.point, c.buttons);
+        mouseWindow.click (c.point.toFloat(), c.buttons);
         EXPECT_FALSE (panel.isVisible()) << c.where;
     }
 
@@ -129,14 +131,14 @@ TEST_F (AboutComponentTest, AnyClickHidesThePanelWithoutOpeningAnything)
 
 TEST_F (AboutComponentTest, TheWebAddressOpensOnceThroughTheOpenerAndHidesThePanel)
 {
-    openWindow();
+    auto& mouseWindow = openWindow();
 
     for (const auto buttons : { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
                                 juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier) })
     {
         opened.clear();
         panel.setVisible (true);
-        savu::test::clickAt (window, panel.getWebLabel().getBounds().getCentre(), buttons);
+        mouseWindow.click (panel.getWebLabel().getBounds().getCentre().toFloat(), buttons);
 
         ASSERT_EQ (opened.size(), 1);
         EXPECT_EQ (opened[0].toString (false), SavuAudioProcessor::getMakerWebAddress());

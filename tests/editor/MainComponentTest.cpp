@@ -1,0 +1,538 @@
+#include "editor/MainComponent.h"
+#include "editor/SharedSavuLookAndFeel.h"
+#include "processor/ParameterIds.h"
+#include "processor/SavuAudioProcessor.h"
+#include "tests/editor/EditorTestSupport.h"
+#include "tests/pluginCore/MessagePump.h"
+#include "tests/support/TemporaryDataFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+using Style = juce::Slider::SliderStyle;
+using SliderControl = MainComponent::SliderControl;
+
+/** A main view of 920 x 308 (the one of a 920 x 400 editor) under the
+    product look-and-feel, which it takes as the editor's initialisation
+    gives it: as JUCE's default, followed by a look-and-feel change. */
+class MainComponentTest : public ::testing::Test
+{
+protected:
+    MainComponentTest()
+    {
+        view.sendLookAndFeelChange();
+        view.setSize (920, 308);
+    }
+
+    void setNormalised (const juce::String& id, float value)
+    {
+        processor.apvts.getParameter (id)->setValueNotifyingHost (value);
+    }
+
+    /** What the 40 ms timer does at each of its ticks. */
+    void tick() { view.timerCallback(); }
+
+    juce::Colour thumbOf (SliderControl& control)
+    {
+        return control.getSlider().findColour (juce::Slider::thumbColourId);
+    }
+
+    juce::Colour lookAndFeelThumb() const
+    {
+        return lookAndFeel->getLookAndFeel().findColour (juce::Slider::thumbColourId);
+    }
+
+    savu::test::TemporaryDataFolders dataFolders;
+    SavuAudioProcessor processor;
+    juce::SharedResourcePointer<SharedSavuLookAndFeel> lookAndFeel;
+    MainComponent view { processor };
+};
+
+juce::Colour scaledBy (juce::Colour colour, float factor)
+{
+    const auto channel = [factor] (juce::uint8 c) { return (juce::uint8) (int) ((float) c * factor); };
+    return juce::Colour (channel (colour.getRed()), channel (colour.getGreen()), channel (colour.getBlue()),
+                         colour.getAlpha());
+}
+} // namespace
+
+TEST_F (MainComponentTest, EveryControlIsBoundToItsParameterWithItsStyleAndCaption)
+{
+    struct Case
+    {
+        SliderControl& control;
+        const char* parameterID;
+        Style style;
+        const char* caption;
+    };
+
+    const Case cases[] = {
+        { view.getPreDelayTimeSlider(), "predelayFreeTime", Style::LinearVertical, "Pre-Delay" },
+        { view.getPreDelayNoteSlider(), "predelayNoteTime", Style::LinearVertical, "Pre-Delay" },
+        { view.getFeedbackSlider(), "feedback", Style::RotaryVerticalDrag, "Feedback" },
+        { view.getShift1Slider(), "pitchNote1", Style::RotaryVerticalDrag, "Shift I" },
+        { view.getShift2Slider(), "pitchNote2", Style::RotaryVerticalDrag, "Shift II" },
+        { view.getShift3Slider(), "freqShiftFreq", Style::RotaryVerticalDrag, "Shift III" },
+        { view.getShift1LevelSlider(), "pitchShift1Gain", Style::LinearVertical, " " },
+        { view.getShift2LevelSlider(), "pitchShift2Gain", Style::LinearVertical, " " },
+        { view.getShift3LevelSlider(), "freqShiftGain", Style::LinearVertical, " " },
+        { view.getSizeSlider(), "size", Style::LinearHorizontal, "" },
+        { view.getDiffusionSlider(), "diffusion", Style::LinearHorizontal, "" },
+        { view.getWidthSlider(), "width", Style::RotaryVerticalDrag, "Width" },
+        { view.getModSlider(), "mod", Style::RotaryVerticalDrag, "Mod" },
+        { view.getLowCutSlider(), "lowCut", Style::RotaryVerticalDrag, "Low Cut" },
+        { view.getHighCutSlider(), "hiCut", Style::RotaryVerticalDrag, "High Cut" },
+        { view.getDrySlider(), "dry", Style::LinearVertical, "  " },
+        { view.getWetSlider(), "wet", Style::LinearVertical, "  " },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& slider = c.control.getSlider();
+        const auto* parameter = processor.apvts.getParameter (c.parameterID);
+        ASSERT_NE (parameter, nullptr) << c.parameterID;
+
+        EXPECT_EQ (c.control.getParameterIDs(), juce::StringArray (c.parameterID));
+        EXPECT_EQ (slider.getSliderStyle(), c.style) << c.parameterID;
+        EXPECT_EQ (c.control.getCaptionLabel().getText(), c.caption) << c.parameterID;
+        EXPECT_EQ (c.control.getParentComponent(), &view) << c.parameterID;
+
+        // Bound: the slider spans the parameter's range and shows its value.
+        EXPECT_DOUBLE_EQ (slider.getMinimum(), parameter->getNormalisableRange().start) << c.parameterID;
+        EXPECT_DOUBLE_EQ (slider.getMaximum(), parameter->getNormalisableRange().end) << c.parameterID;
+        EXPECT_NEAR (slider.valueToProportionOfLength (slider.getValue()), parameter->getValue(), 1.0e-4) << c.parameterID;
+
+        EXPECT_EQ (slider.getMouseDragSensitivity(), 125) << c.parameterID;
+        EXPECT_EQ (slider.getNumDecimalPlacesToDisplay(), 2) << c.parameterID;
+        EXPECT_FLOAT_EQ (slider.getRotaryParameters().startAngleRadians, juce::degreesToRadians (226.0f));
+        EXPECT_FLOAT_EQ (slider.getRotaryParameters().endAngleRadians, juce::degreesToRadians (494.0f));
+        EXPECT_TRUE (slider.getRotaryParameters().stopAtEnd);
+        EXPECT_EQ (slider.animator.getTarget(), &slider) << c.parameterID;
+    }
+
+    // Set-up order is z-order: the sliders lie below every button and caption.
+    const auto sliders = view.getSliderControls();
+    for (size_t i = 1; i < sliders.size(); ++i)
+        EXPECT_LT (view.getIndexOfChildComponent (sliders[i - 1]), view.getIndexOfChildComponent (sliders[i]));
+
+    EXPECT_LT (view.getIndexOfChildComponent (sliders.back()), view.getIndexOfChildComponent (&view.getDryButton()));
+    EXPECT_EQ (view.getIndexOfChildComponent (&view.getDiffusionLabel()), view.getNumChildComponents() - 1);
+}
+
+TEST_F (MainComponentTest, ButtonsAreBoundToTheirSwitchesAndTheLockToNone)
+{
+    struct Case
+    {
+        MainComponent::ToggleControl& control;
+        const char* parameterID;
+        const char* tooltipOff;
+        const char* tooltipOn;
+    };
+
+    const Case cases[] = {
+        { view.getDryButton(), "dryEnabled", "Enable or disable the dry signal", "Enable or disable the dry signal" },
+        { view.getWetButton(), "wetEnabled", "Enable or disable the wet signal", "Enable or disable the wet signal" },
+        { view.getSyncButton(), "predelaySyncOption", "Synced Time", "Free Time" },
+        { view.getFreezeButton(), "freeze", "Freeze !", "Unfreeze" },
+        { view.getShift1ReverseButton(), "pitchShift1Reverse", "Reverse Disabled", "Reverse Enabled" },
+        { view.getShift2ReverseButton(), "pitchShift2Reverse", "Reverse Disabled", "Reverse Enabled" },
+        { view.getShift3ReverseButton(), "freqShiftReverse", "Reverse Disabled", "Reverse Enabled" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (c.control.getParameterID(), c.parameterID);
+        auto& button = c.control.getButton();
+
+        // A click flips the parameter; the tooltip follows the state.
+        const auto before = processor.apvts.getParameter (c.parameterID)->getValue();
+        button.triggerClick();
+        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&]
+                                                    { return processor.apvts.getParameter (c.parameterID)->getValue() != before; },
+                                                    1000))
+            << c.parameterID;
+
+        button.setState (juce::Button::buttonOver);
+        EXPECT_EQ (button.getTooltip(), button.getToggleState() ? c.tooltipOn : c.tooltipOff) << c.parameterID;
+        button.setState (juce::Button::buttonNormal);
+    }
+
+    EXPECT_EQ (dynamic_cast<juce::ToggleButton&> (view.getDryButton().getButton()).getButtonText(), "Dry");
+    EXPECT_EQ (dynamic_cast<juce::ToggleButton&> (view.getWetButton().getButton()).getButtonText(), "Wet");
+    EXPECT_EQ (view.getLockButton().getTooltip(), "Click to lock and unlock the dry and wet faders");
+    EXPECT_TRUE (view.getLockButton().getClickingTogglesState());
+}
+
+TEST_F (MainComponentTest, TooltipsNameWhatEachControlDoes)
+{
+    const std::pair<SliderControl*, const char*> cases[] = {
+        { &view.getPreDelayTimeSlider(), "Pre-delay" },
+        { &view.getPreDelayNoteSlider(), "Pre-delay" },
+        { &view.getFeedbackSlider(), "Adjusts the feedback gain" },
+        { &view.getShift1Slider(), "Adjusts the pitch shift amount - **drag** verticaly or **click** for a menu" },
+        { &view.getShift2Slider(), "Adjusts the pitch shift amount - **drag** verticaly or **click** for a menu" },
+        { &view.getShift3Slider(), "Adjusts the freq shift amount - **drag** verticaly or **click** to edit the value" },
+        { &view.getSizeSlider(), "Perceived size of the reverberation space" },
+        { &view.getDiffusionSlider(), "Granular/diffused aspect of the reverberation" },
+        { &view.getWidthSlider(), "Stereo Width" },
+        { &view.getModSlider(), "Modulation" },
+        { &view.getLowCutSlider(), "Filter out the low frequencies" },
+        { &view.getHighCutSlider(), "Filter out the high frequencies" },
+        { &view.getDrySlider(), "Amount of dry signal in the output mix" },
+        { &view.getWetSlider(), "Amount of wet signal in the output mix" },
+        { &view.getShift1LevelSlider(), "Output level of the pitch shifter" },
+        { &view.getShift2LevelSlider(), "Output level of the pitch shifter" },
+        { &view.getShift3LevelSlider(), "Output level of the freq shifter" },
+    };
+
+    // Through the translation in force (English), except the pre-delay's.
+    for (const auto& [control, tooltip] : cases)
+    {
+        const auto translated = control->getParameterIDs()[0].startsWith ("predelay") ? juce::String (tooltip)
+                                                                                      : juce::translate (tooltip);
+        EXPECT_EQ (control->getSlider().getTooltip(), translated) << control->getParameterIDs()[0];
+    }
+
+    EXPECT_EQ (view.getWidthSlider().getSlider().getTooltip(), "Stereo width");
+}
+
+TEST_F (MainComponentTest, LaysEverythingOutInProportionTo920By308)
+{
+    using R = juce::Rectangle<int>;
+
+    const std::pair<juce::Component*, R> cases[] = {
+        { &view.getDrySlider(), { 713, 15, 92, 278 } },
+        { &view.getWetSlider(), { 814, 15, 92, 278 } },
+        { &view.getPreDelayTimeSlider(), { 23, 15, 92, 278 } },
+        { &view.getPreDelayNoteSlider(), { 23, 15, 92, 278 } },
+        { &view.getFeedbackSlider(), { 165, 33, 88, 138 } },
+        { &view.getShift1Slider(), { 271, 33, 138, 138 } },
+        { &view.getShift2Slider(), { 409, 33, 138, 138 } },
+        { &view.getShift3Slider(), { 547, 33, 138, 138 } },
+        { &view.getShift1LevelSlider(), { 391, 35, 23, 130 } },
+        { &view.getShift2LevelSlider(), { 529, 35, 23, 130 } },
+        { &view.getShift3LevelSlider(), { 667, 35, 23, 130 } },
+        { &view.getSizeSlider(), { 138, 181, 165, 35 } },
+        { &view.getDiffusionSlider(), { 138, 233, 165, 35 } },
+        { &view.getModSlider(), { 333, 181, 77, 118 } },
+        { &view.getWidthSlider(), { 425, 181, 77, 118 } },
+        { &view.getLowCutSlider(), { 517, 181, 77, 118 } },
+        { &view.getHighCutSlider(), { 609, 181, 77, 118 } },
+
+        // The switches over the dry and wet caption strips (27 high, inset 3).
+        { &view.getDryButton(), { 713, 18, 92, 21 } },
+        { &view.getWetButton(), { 814, 18, 92, 21 } },
+        // The lock, its right fifth over the wet switch.
+        { &view.getLockButton(), { 793, 18, 27, 21 } },
+        // Half the value box's height, centred under the pre-delay's value.
+        { &view.getSyncButton(), { 59, 283, 19, 19 } },
+        // Twice the feedback caption's height, left of the knob, level with it.
+        { &view.getFreezeButton(), { 111, 61, 54, 54 } },
+        // 0.7 of a shift caption's height, above each caption.
+        { &view.getShift1ReverseButton(), { 330, 110, 19, 19 } },
+        { &view.getShift2ReverseButton(), { 468, 110, 19, 19 } },
+        { &view.getShift3ReverseButton(), { 606, 110, 19, 19 } },
+        // The captions of size and diffusion, a fifth of their height above.
+        { &view.getSizeLabel(), { 138, 176, 165, 27 } },
+        { &view.getDiffusionLabel(), { 138, 228, 165, 27 } },
+    };
+
+    for (const auto& [component, expected] : cases)
+        EXPECT_EQ (component->getBounds(), expected) << component->getName() << " " << component->getBounds().toString()
+                                                     << " is not " << expected.toString() << " (child "
+                                                     << view.getIndexOfChildComponent (component) << ")";
+
+    // Caption strips: above the pre-delay, dry and wet faders, below the levels.
+    EXPECT_EQ (view.getPreDelayTimeSlider().getCaptionLabel().getY(), 0);
+    EXPECT_EQ (view.getDrySlider().getCaptionLabel().getY(), 0);
+    EXPECT_GT (view.getShift1LevelSlider().getCaptionLabel().getY(), 0);
+    // Size and diffusion have no caption strip of their own.
+    EXPECT_EQ (view.getSizeSlider().getSlider().getBounds(), view.getSizeSlider().getLocalBounds());
+}
+
+TEST_F (MainComponentTest, ATinyViewLeavesNoNegativeSizes)
+{
+    for (const auto size : { juce::Point<int> (0, 0), juce::Point<int> (3, 2), juce::Point<int> (40, 500), juce::Point<int> (900, 4) })
+    {
+        view.setSize (size.x, size.y);
+
+        for (auto* child : view.getChildren())
+            EXPECT_TRUE (child->getWidth() >= 0 && child->getHeight() >= 0)
+                << size.toString() << ": " << child->getBounds().toString();
+    }
+}
+
+TEST_F (MainComponentTest, TheFirstTickAppliesTheSwitchesAndLevelsWithoutAnyChange)
+{
+    // Before any tick both pre-delay faders are shown.
+    EXPECT_TRUE (view.getPreDelayTimeSlider().isVisible());
+    EXPECT_TRUE (view.getPreDelayNoteSlider().isVisible());
+
+    tick();
+
+    EXPECT_TRUE (view.getPreDelayTimeSlider().isVisible());
+    EXPECT_FALSE (view.getPreDelayNoteSlider().isVisible());
+    EXPECT_TRUE (view.getDrySlider().isEnabled());
+    EXPECT_TRUE (view.getWetSlider().isEnabled());
+    EXPECT_TRUE (view.getFeedbackSlider().isEnabled());
+
+    // Default levels 90 % and 75 %, and 0 for the frequency shifter.
+    EXPECT_EQ (thumbOf (view.getShift1Slider()).getAlpha(), 244);
+    EXPECT_EQ (thumbOf (view.getShift2Slider()).getAlpha(), 226);
+    EXPECT_EQ (thumbOf (view.getShift3Slider()).getAlpha(), 26);
+    EXPECT_EQ (thumbOf (view.getShift1Slider()).withAlpha ((juce::uint8) 255), lookAndFeelThumb().withAlpha ((juce::uint8) 255));
+    EXPECT_EQ (thumbOf (view.getDrySlider()), lookAndFeelThumb());
+}
+
+TEST_F (MainComponentTest, ATickFollowsEachWatchedSwitch)
+{
+    tick();
+
+    struct Case
+    {
+        const char* parameterID;
+        float value;
+        std::function<bool()> applied;
+    };
+
+    const Case cases[] = {
+        { "dryEnabled", 0.0f, [this] { return ! view.getDrySlider().isEnabled() && view.getWetSlider().isEnabled(); } },
+        { "dryEnabled", 1.0f, [this] { return view.getDrySlider().isEnabled(); } },
+        { "wetEnabled", 0.0f, [this] { return ! view.getWetSlider().isEnabled() && view.getDrySlider().isEnabled(); } },
+        { "wetEnabled", 1.0f, [this] { return view.getWetSlider().isEnabled(); } },
+        { "freeze", 1.0f, [this] { return ! view.getFeedbackSlider().isEnabled(); } },
+        { "freeze", 0.0f, [this] { return view.getFeedbackSlider().isEnabled(); } },
+        { "predelaySyncOption", 1.0f, [this] { return view.getPreDelayNoteSlider().isVisible() && ! view.getPreDelayTimeSlider().isVisible(); } },
+        { "predelaySyncOption", 0.0f, [this] { return view.getPreDelayTimeSlider().isVisible() && ! view.getPreDelayNoteSlider().isVisible(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        setNormalised (c.parameterID, c.value);
+        EXPECT_FALSE (c.applied()) << c.parameterID << " " << c.value << " before the tick";
+        tick();
+        EXPECT_TRUE (c.applied()) << c.parameterID << " " << c.value;
+    }
+
+    // The note fader takes the time fader's place.
+    EXPECT_EQ (view.getPreDelayNoteSlider().getBounds(), view.getPreDelayTimeSlider().getBounds());
+}
+
+TEST_F (MainComponentTest, ShiftKnobsFadeWithTheirLevels)
+{
+    struct Case
+    {
+        float level;
+        int alpha;
+    };
+
+    // 0 is faint (0.1); anything above jumps to 0.55 and rises to opaque.
+    for (const auto c : { Case { 0.0f, 26 }, Case { 0.001f, 140 }, Case { 0.5f, 198 }, Case { 1.0f, 255 } })
+    {
+        for (const auto& [level, knob] : { std::pair<const char*, SliderControl*> ("pitchShift1Gain", &view.getShift1Slider()),
+                                           std::pair<const char*, SliderControl*> ("pitchShift2Gain", &view.getShift2Slider()),
+                                           std::pair<const char*, SliderControl*> ("freqShiftGain", &view.getShift3Slider()) })
+        {
+            setNormalised (level, c.level);
+            tick();
+            EXPECT_EQ (thumbOf (*knob).getAlpha(), c.alpha) << level << " " << c.level;
+            EXPECT_EQ (thumbOf (*knob).getRed(), lookAndFeelThumb().getRed());
+        }
+    }
+}
+
+TEST_F (MainComponentTest, TicksWithoutAChangeLeaveTheControlsAlone)
+{
+    tick();
+
+    // Something else moved the controls; the view only acts on its own news.
+    view.getDrySlider().setEnabled (false);
+    view.getPreDelayNoteSlider().setVisible (true);
+    tick();
+    EXPECT_FALSE (view.getDrySlider().isEnabled());
+    EXPECT_TRUE (view.getPreDelayNoteSlider().isVisible());
+
+    setNormalised ("size", 0.1f); // not watched
+    tick();
+    EXPECT_FALSE (view.getDrySlider().isEnabled());
+
+    setNormalised ("freeze", 1.0f);
+    tick();
+    EXPECT_TRUE (view.getDrySlider().isEnabled());
+    EXPECT_FALSE (view.getPreDelayNoteSlider().isVisible());
+}
+
+TEST_F (MainComponentTest, AutomationOnAnotherThreadReachesTheFadersThroughTheTimer)
+{
+    // The view's own 40 ms timer, not a tick called here.
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return ! view.getPreDelayNoteSlider().isVisible(); }, 1000));
+
+    std::thread automation ([this]
+    {
+        setNormalised ("dryEnabled", 0.0f);
+        setNormalised ("freeze", 1.0f);
+    });
+    automation.join();
+
+    const auto start = juce::Time::getMillisecondCounter();
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([this] { return ! view.getDrySlider().isEnabled()
+                                                                && ! view.getFeedbackSlider().isEnabled(); }, 1000));
+    // Two ticks of 40 ms, with room for a busy test machine.
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 400u);
+
+    std::thread back ([this] { setNormalised ("dryEnabled", 1.0f); });
+    back.join();
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([this] { return view.getDrySlider().isEnabled(); }, 1000));
+}
+
+TEST_F (MainComponentTest, TheLockButtonLocksTheDryAndWetParametersOnceAndTintsTheFaders)
+{
+    savu::test::MouseWindow mouse (view);
+    const auto lockCentre = view.getLockButton().getBounds().getCentre().toFloat();
+    const juce::StringArray dryWet { "wet", "dry", "wetEnabled", "dryEnabled" };
+
+    tick();
+    const auto full = lookAndFeelThumb();
+    const auto locked = scaledBy (full, 0.625f);
+
+    mouse.click (lockCentre);
+    EXPECT_TRUE (view.getLockButton().getToggleState());
+    EXPECT_EQ (processor.getLockedParams(), dryWet);
+
+    tick();
+    EXPECT_EQ (thumbOf (view.getDrySlider()), locked);
+    EXPECT_EQ (thumbOf (view.getWetSlider()), locked);
+
+    // However often it is asked, each ID is there once.
+    MainComponent::setDryWetLocked (processor, true);
+    MainComponent::setDryWetLocked (processor, true);
+    EXPECT_EQ (processor.getLockedParams(), dryWet);
+
+    // Unlocking leaves other locks alone.
+    processor.setParameterLocked ("size", true);
+    mouse.click (lockCentre);
+    EXPECT_FALSE (view.getLockButton().getToggleState());
+    EXPECT_EQ (processor.getLockedParams(), juce::StringArray ("size"));
+
+    tick();
+    EXPECT_EQ (thumbOf (view.getDrySlider()), full);
+    EXPECT_EQ (thumbOf (view.getWetSlider()), full);
+
+    // A right click is not a click.
+    mouse.click (lockCentre, juce::ModifierKeys::rightButtonModifier);
+    EXPECT_FALSE (view.getLockButton().getToggleState());
+    EXPECT_EQ (processor.getLockedParams(), juce::StringArray ("size"));
+}
+
+TEST_F (MainComponentTest, TheLockFollowsTheLockListThatAHostRestoreBrings)
+{
+    tick();
+    const auto full = lookAndFeelThumb();
+
+    MainComponent::setDryWetLocked (processor, true);
+    juce::MemoryBlock lockedState;
+    processor.getStateInformation (lockedState);
+    MainComponent::setDryWetLocked (processor, false);
+    juce::MemoryBlock unlockedState;
+    processor.getStateInformation (unlockedState);
+
+    // The host restores a project saved while locked: nobody tells the view.
+    processor.setStateInformation (lockedState.getData(), (int) lockedState.getSize());
+    tick();
+    EXPECT_TRUE (view.getLockButton().getToggleState());
+    EXPECT_EQ (thumbOf (view.getDrySlider()), scaledBy (full, 0.625f));
+
+    processor.setStateInformation (unlockedState.getData(), (int) unlockedState.getSize());
+    tick();
+    EXPECT_FALSE (view.getLockButton().getToggleState());
+    EXPECT_EQ (thumbOf (view.getDrySlider()), full);
+
+    // A view built after a restore starts from the list as it is.
+    processor.setStateInformation (lockedState.getData(), (int) lockedState.getSize());
+    MainComponent reopened (processor);
+    EXPECT_TRUE (reopened.getLockButton().getToggleState());
+}
+
+TEST_F (MainComponentTest, HoveringSizeOrDiffusionNarrowsItsCaptionToShowTheValue)
+{
+    savu::test::MouseWindow mouse (view);
+
+    for (auto [control, caption] : { std::pair (&view.getSizeSlider(), &view.getSizeLabel()),
+                                     std::pair (&view.getDiffusionSlider(), &view.getDiffusionLabel()) })
+    {
+        const auto full = caption->getBounds();
+        EXPECT_EQ (full.getWidth(), control->getWidth());
+
+        // Over the fader's track, below its caption.
+        mouse.moveTo (control->getBounds().getRelativePoint (0.3f, 0.8f).toFloat());
+        EXPECT_EQ (caption->getBounds(), full.withWidth ((int) ((float) control->getWidth() * 0.7f)));
+
+        mouse.moveTo ({ 5.0f, 5.0f });
+        EXPECT_EQ (caption->getBounds(), full);
+    }
+}
+
+TEST_F (MainComponentTest, TakesTheProductBackgroundForItselfAndTheControlsThatShowIt)
+{
+    const auto background = lookAndFeel->getLookAndFeel().backgroundColour;
+    EXPECT_EQ (view.getBackgroundColour(), background);
+    EXPECT_EQ (view.getSizeLabel().findColour (juce::Label::backgroundColourId), background);
+    EXPECT_EQ (view.getPreDelayTimeSlider().findColour (juce::Slider::backgroundColourId), background);
+    EXPECT_EQ (view.getShift3Slider().getSlider().findColour (juce::Slider::textBoxTextColourId), background);
+
+    // Under another look-and-feel it keeps what it has.
+    juce::LookAndFeel_V4 other;
+    view.setLookAndFeel (&other);
+    EXPECT_EQ (view.getBackgroundColour(), background);
+    view.setLookAndFeel (nullptr);
+
+    MainComponent plain (processor);
+    juce::LookAndFeel_V4 jucesOwn;
+    plain.setLookAndFeel (&jucesOwn);
+    EXPECT_EQ (plain.getBackgroundColour(), juce::Colour (0xff555555));
+    plain.setLookAndFeel (nullptr);
+}
+
+TEST_F (MainComponentTest, FreezeAndSyncGlowWhileOn)
+{
+    tick();
+
+    // Pixels of the panel's background inside a button, nearest its centre;
+    // the button's icon covers the same pixels whatever its state.
+    const auto glowAt = [this] (juce::Component& button, const juce::Image& off, const juce::Image& on)
+    {
+        const auto background = view.getBackgroundColour();
+        const auto area = button.getBounds();
+        auto best = -1.0f;
+        juce::Point<int> nearest;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (off.getPixelAt (x, y) == background)
+                    if (const auto d = area.getCentre().getDistanceFrom ({ x, y }); best < 0 || d < best)
+                        best = d, nearest = { x, y };
+
+        EXPECT_GE (best, 0.0f);
+        return std::pair (off.getPixelAt (nearest.x, nearest.y), on.getPixelAt (nearest.x, nearest.y));
+    };
+
+    const auto snapshot = [this] { return view.createComponentSnapshot (view.getLocalBounds(), true, 1.0f); };
+
+    const auto before = snapshot();
+    setNormalised ("freeze", 1.0f);
+    setNormalised ("predelaySyncOption", 1.0f);
+    tick();
+    const auto after = snapshot();
+    savu::test::writePng (after, savu::test::snapshotFile ("main-view-frozen-synced"));
+
+    const auto [freezeOff, freezeOn] = glowAt (view.getFreezeButton(), before, after);
+    const auto [syncOff, syncOn] = glowAt (view.getSyncButton(), before, after);
+
+    EXPECT_GT (freezeOn.getBrightness(), freezeOff.getBrightness() + 0.02f) << freezeOn.toDisplayString (true);
+    EXPECT_GT (syncOn.getBrightness(), syncOff.getBrightness()) << syncOn.toDisplayString (true);
+    // The sync glow is the weaker.
+    EXPECT_LT (syncOn.getBrightness() - syncOff.getBrightness(), freezeOn.getBrightness() - freezeOff.getBrightness());
+}
