@@ -1,0 +1,248 @@
+#include "tests/host/EditorHostSupport.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace savu::test
+{
+namespace
+{
+int ignoreXErrors (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+/** Windows of other connections may go while they are being looked at: the
+    errors that causes are expected here, and must not end the process. */
+struct ScopedIgnoredXErrors
+{
+    explicit ScopedIgnoredXErrors (Display* displayToSync) : display (displayToSync)
+    {
+        XSync (display, False);
+        previous = XSetErrorHandler (ignoreXErrors);
+    }
+
+    ~ScopedIgnoredXErrors()
+    {
+        XSync (display, False);
+        XSetErrorHandler (previous);
+    }
+
+    Display* display;
+    XErrorHandler previous = nullptr;
+};
+
+juce::File settingsFile()
+{
+    // Where the plug-in keeps its per-user settings (XDG_CONFIG_HOME, which
+    // the test main points into a temporary home).
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("Olvane/Savu/Savu.settings");
+}
+} // namespace
+
+juce::File writeSettingsWithoutUpdateChecks()
+{
+    // juce::PropertiesFile's XML form: the settings tree is the XML text of
+    // the value named "settings".
+    juce::XmlElement settings ("settings");
+    settings.setAttribute ("checkForUpdates", "0");
+
+    juce::XmlElement properties ("PROPERTIES");
+    auto* value = properties.createNewChildElement ("VALUE");
+    value->setAttribute ("name", "settings");
+    value->setAttribute ("val", settings.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()));
+
+    const auto file = settingsFile();
+    file.getParentDirectory().createDirectory();
+    properties.writeTo (file);
+    return file;
+}
+
+juce::String readStoredSetting (const juce::File& file, const juce::String& key)
+{
+    if (const auto properties = juce::parseXML (file))
+    {
+        if (const auto* value = properties->getChildByAttribute ("name", "settings"))
+        {
+            // An XML value is stored either as text or as a child element.
+            if (const auto* settings = value->getChildByName ("settings"))
+                return settings->getStringAttribute (key);
+
+            if (const auto settings = juce::parseXML (value->getStringAttribute ("val")))
+                return settings->getStringAttribute (key);
+        }
+    }
+
+    return {};
+}
+
+bool writeSnapshot (const juce::Image& image, const juce::String& name)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
+                            .getParentDirectory()
+                            .getChildFile ("snapshots");
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+
+    juce::FileOutputStream stream (file);
+    return image.isValid() && stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
+}
+
+juce::int64 getDataPages()
+{
+    const auto fields = juce::StringArray::fromTokens (juce::File ("/proc/self/statm").loadFileAsString(), false);
+    return fields.size() > 5 ? fields[5].getLargeIntValue() : 0;
+}
+
+AudioThread::AudioThread (std::function<void()> processOneBlock)
+    : process (std::move (processOneBlock)),
+      thread ([this]
+              {
+                  while (running.load())
+                  {
+                      process();
+                      ++numBlocks;
+                      // About real time for 512 samples at 48 kHz, with time left over.
+                      std::this_thread::sleep_for (std::chrono::milliseconds (2));
+                  }
+              })
+{
+}
+
+AudioThread::~AudioThread()
+{
+    stop();
+}
+
+void AudioThread::stop()
+{
+    running = false;
+
+    if (thread.joinable())
+        thread.join();
+}
+
+XServerView::XServerView() : display (XOpenDisplay (nullptr))
+{
+}
+
+XServerView::~XServerView()
+{
+    if (display != nullptr)
+        XCloseDisplay (display);
+}
+
+int XServerView::countWindowsOfClientsOf (const juce::Array<XWindow>& windowsOfClients) const
+{
+    if (display == nullptr)
+        return 0;
+
+    juce::Array<XWindow> clientBases;
+
+    for (auto window : windowsOfClients)
+        clientBases.addIfNotAlreadyThere (clientBaseOf (window));
+
+    const ScopedIgnoredXErrors ignored (display);
+    return countBelow (DefaultRootWindow (display), clientBases);
+}
+
+XWindow XServerView::clientBaseOf (XWindow window) const
+{
+    // The server hands each connection a range of resource ids: the bits
+    // outside the resource mask name the connection. The mask is the same
+    // for every connection to a server; Xlib keeps it as the field that its
+    // public header calls private4 (resource_mask in Xlibint.h).
+    return window & ~(XWindow) reinterpret_cast<_XPrivDisplay> (display)->private4;
+}
+
+int XServerView::countBelow (XWindow window, const juce::Array<XWindow>& clientBases) const
+{
+    auto count = 0;
+
+    for (auto child : childrenOf (window))
+        count += (clientBases.contains (clientBaseOf (child)) ? 1 : 0) + countBelow (child, clientBases);
+
+    return count;
+}
+
+juce::Array<XWindow> XServerView::childrenOf (XWindow window) const
+{
+    juce::Array<XWindow> result;
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int numChildren = 0;
+
+    if (display == nullptr)
+        return result;
+
+    const ScopedIgnoredXErrors ignored (display);
+
+    if (XQueryTree (display, window, &root, &parent, &children, &numChildren) != 0)
+    {
+        for (unsigned int i = 0; i < numChildren; ++i)
+            result.add (children[i]);
+
+        if (children != nullptr)
+            XFree (children);
+    }
+
+    return result;
+}
+
+XServerView::Geometry XServerView::geometryOf (XWindow window) const
+{
+    XWindowAttributes attributes {};
+
+    if (display == nullptr)
+        return {};
+
+    const ScopedIgnoredXErrors ignored (display);
+
+    if (XGetWindowAttributes (display, window, &attributes) == 0)
+        return {};
+
+    return { attributes.width, attributes.height, attributes.map_state == IsViewable };
+}
+
+} // namespace savu::test
+
+namespace savu::test
+{
+
+juce::Image XServerView::capture (XWindow window) const
+{
+    const auto geometry = geometryOf (window);
+
+    if (display == nullptr || ! geometry.viewable || geometry.width <= 0 || geometry.height <= 0)
+        return {};
+
+    const ScopedIgnoredXErrors ignored (display);
+    auto* image = XGetImage (display, window, 0, 0, (unsigned int) geometry.width, (unsigned int) geometry.height,
+                             AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        return {};
+
+    juce::Image result (juce::Image::RGB, geometry.width, geometry.height, false);
+
+    for (int y = 0; y < geometry.height; ++y)
+        for (int x = 0; x < geometry.width; ++x)
+            result.setPixelAt (x, y, juce::Colour ((juce::uint32) XGetPixel (image, x, y) | 0xff000000u));
+
+    XDestroyImage (image);
+    return result;
+}
+
+XWindow XServerView::findInnermostViewableWindow (XWindow top, int width, int height) const
+{
+    for (auto child : childrenOf (top))
+        if (const auto found = findInnermostViewableWindow (child, width, height))
+            return found;
+
+    const auto geometry = geometryOf (top);
+    return geometry.viewable && geometry.width == width && geometry.height == height ? top : 0;
+}
+
+} // namespace savu::test

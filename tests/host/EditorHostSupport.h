@@ -1,0 +1,98 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+typedef struct _XDisplay Display;
+
+namespace savu::test
+{
+
+/** An X window id (Xlib's Window, which this header does not include). */
+using XWindow = unsigned long;
+
+/** Writes the plug-in's settings file (in this test process's private home)
+    with update checks switched off, so that an editor opened here never asks
+    the network. Returns the file. */
+juce::File writeSettingsWithoutUpdateChecks();
+
+/** A property of the settings tree in that file, as the plug-in last wrote it. */
+juce::String readStoredSetting (const juce::File& settingsFile, const juce::String& key);
+
+/** Writes a PNG into "snapshots" beside the test executable, in the build tree. */
+bool writeSnapshot (const juce::Image& image, const juce::String& name);
+
+/** Pages of data the process holds (Linux: /proc/self/statm), for a coarse
+    look at memory growth. */
+juce::int64 getDataPages();
+
+/** Calls a block-processing function over and over on a thread of its own,
+    as a host's audio thread does, until stopped or destroyed. */
+class AudioThread
+{
+public:
+    explicit AudioThread (std::function<void()> processOneBlock);
+    ~AudioThread();
+
+    void stop();
+
+    /** How many blocks have been processed so far. */
+    int getNumBlocks() const noexcept { return numBlocks.load(); }
+
+private:
+    std::function<void()> process;
+    std::atomic<bool> running { true };
+    std::atomic<int> numBlocks { 0 };
+    std::thread thread;
+};
+
+/** A connection of the test's own to the X server, to see the windows that
+    plug-ins make there, whoever's connection made them. */
+class XServerView
+{
+public:
+    XServerView();
+    ~XServerView();
+
+    bool isOpen() const noexcept { return display != nullptr; }
+    Display* getDisplay() const noexcept { return display; }
+
+    /** The windows at any depth below the root that were made by the same
+        X connections as the given windows, after the server has handled
+        everything sent to it so far. Other processes (tests running in
+        parallel on the same server) have connections of their own, so their
+        windows are not counted. */
+    int countWindowsOfClientsOf (const juce::Array<XWindow>& windowsOfClients) const;
+
+    /** The direct children of a window. */
+    juce::Array<XWindow> childrenOf (XWindow window) const;
+
+    /** The size of a window, and whether it is mapped with all its ancestors. */
+    struct Geometry
+    {
+        int width = 0, height = 0;
+        bool viewable = false;
+    };
+
+    Geometry geometryOf (XWindow window) const;
+
+    /** What the server shows of a window (a viewable one on a 24-bit
+        screen); an invalid image when it cannot be read. */
+    juce::Image capture (XWindow window) const;
+
+    /** The deepest window below `top` (itself included) that has this size
+        and is viewable, or 0: an embedded plug-in's own window rather than
+        the host's around it. */
+    XWindow findInnermostViewableWindow (XWindow top, int width, int height) const;
+
+private:
+    int countBelow (XWindow window, const juce::Array<XWindow>& clientBases) const;
+    XWindow clientBaseOf (XWindow window) const;
+
+    Display* display = nullptr;
+};
+
+} // namespace savu::test

@@ -1,0 +1,215 @@
+// Opens the built VST2 plug-in's editor the way a Linux VST2 host does: the
+// entry point, effEditOpen with an X11 window of the host's own to embed
+// into, effEditIdle from the host's GUI thread, and effEditClose, while
+// another thread processes audio.
+
+#include "formats/vst2/pluginterfaces/vst2.x/aeffectx.h"
+#include "tests/host/EditorHostSupport.h"
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+constexpr int blockSize = 512;
+constexpr int defaultWidth = 1050;
+constexpr int defaultHeight = 457;
+
+VstIntPtr VSTCALLBACK hostCallback (AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
+{
+    switch (opcode)
+    {
+        case audioMasterVersion:       return kVstVersion;
+        case audioMasterGetSampleRate: return 48000;
+        case audioMasterGetBlockSize:  return blockSize;
+        default:                       return 0;
+    }
+}
+
+using EntryPoint = AEffect* (*) (audioMasterCallback);
+
+EntryPoint loadEntryPoint()
+{
+    static void* library = dlopen (SAVU_VST2_BINARY, RTLD_NOW | RTLD_LOCAL);
+    return library != nullptr ? reinterpret_cast<EntryPoint> (dlsym (library, "VSTPluginMain")) : nullptr;
+}
+
+VstIntPtr dispatch (AEffect* effect, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
+{
+    return effect->dispatcher (effect, opcode, index, value, ptr, opt);
+}
+
+/** The host's own window, into which the plug-in puts its editor. */
+class HostWindow
+{
+public:
+    explicit HostWindow (Display* displayToUse) : display (displayToUse)
+    {
+        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 40, 40, 300, 200, 0, 0, 0);
+        XMapWindow (display, window);
+        XSync (display, False);
+    }
+
+    /** As a host does with the editor's rectangle. */
+    void resize (int width, int height)
+    {
+        XResizeWindow (display, window, (unsigned int) width, (unsigned int) height);
+        XSync (display, False);
+    }
+
+    ~HostWindow()
+    {
+        XDestroyWindow (display, window);
+        XSync (display, False);
+    }
+
+    Display* display;
+    Window window = 0;
+};
+
+/** The editor as the X server shows it: the header and footer bands in their
+    shade, the control panel in the product's background. */
+void expectProductEditorIn (const juce::Image& image)
+{
+    ASSERT_TRUE (image.isValid());
+    const auto header = juce::Colour (0xff373737);
+    const auto background = juce::Colour (0xff3a3a3a);
+    const auto h = image.getHeight();
+
+    EXPECT_EQ (image.getPixelAt (4, 4), header);
+    EXPECT_EQ (image.getPixelAt (4, h / 2), background);
+    EXPECT_EQ (image.getPixelAt (4, h - 4), header);
+}
+} // namespace
+
+TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTenTimes)
+{
+    const auto settingsFile = savu::test::writeSettingsWithoutUpdateChecks();
+    savu::test::XServerView server;
+    ASSERT_TRUE (server.isOpen());
+
+    auto entry = loadEntryPoint();
+    ASSERT_NE (entry, nullptr) << SAVU_VST2_BINARY;
+    auto* effect = entry (hostCallback);
+    ASSERT_NE (effect, nullptr);
+    EXPECT_NE (effect->flags & effFlagsHasEditor, 0);
+
+    dispatch (effect, effOpen);
+    dispatch (effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    dispatch (effect, effSetBlockSize, 0, blockSize);
+    dispatch (effect, effMainsChanged, 0, 1);
+
+    std::vector<float> left (blockSize), right (blockSize);
+    float* channels[] = { left.data(), right.data() };
+    juce::Random random (7);
+    std::atomic<bool> allFinite { true };
+
+    savu::test::AudioThread audio ([&]
+    {
+        for (auto* channel : channels)
+            for (int i = 0; i < blockSize; ++i)
+                channel[i] = random.nextFloat() * 0.5f - 0.25f;
+
+        effect->processReplacing (effect, channels, channels, blockSize);
+
+        for (auto* channel : channels)
+            for (int i = 0; i < blockSize; ++i)
+                if (! std::isfinite (channel[i]))
+                    allFinite = false;
+    });
+
+    // The plug-in's connection to the X server, once its window is known.
+    juce::Array<savu::test::XWindow> pluginClient;
+    int windowsAfterFirstRound = 0;
+    juce::int64 dataPagesAfterSecondRound = 0;
+
+    for (int round = 0; round < 10; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+
+        {
+            HostWindow host (server.getDisplay());
+            ASSERT_EQ (dispatch (effect, effEditOpen, 0, 0, reinterpret_cast<void*> (host.window)), 1);
+
+            ERect* rect = nullptr;
+            dispatch (effect, effEditGetRect, 0, 0, &rect);
+            ASSERT_NE (rect, nullptr);
+            EXPECT_EQ (rect->right - rect->left, defaultWidth);
+            EXPECT_EQ (rect->bottom - rect->top, defaultHeight);
+            host.resize (rect->right - rect->left, rect->bottom - rect->top);
+
+            // The host's GUI thread idles the editor while it waits for it.
+            const auto blocksBefore = audio.getNumBlocks();
+            savu::test::XWindow pluginWindow = 0;
+            juce::Image shown;
+
+            for (int attempt = 0; attempt < 300; ++attempt)
+            {
+                dispatch (effect, effEditIdle);
+                pluginWindow = server.findInnermostViewableWindow (host.window, defaultWidth, defaultHeight);
+                shown = pluginWindow != 0 ? server.capture (pluginWindow) : juce::Image();
+
+                if (shown.isValid() && shown.getPixelAt (4, 4) == juce::Colour (0xff373737) && audio.getNumBlocks() > blocksBefore + 5)
+                    break;
+
+                juce::Thread::sleep (10);
+            }
+
+            // Embedded: the plug-in's window is a child of the host's.
+            EXPECT_TRUE (server.childrenOf (host.window).contains (pluginWindow));
+            expectProductEditorIn (shown);
+
+            if (round == 0)
+            {
+                savu::test::writeSnapshot (shown, "vst2-host-editor");
+                pluginClient = { pluginWindow };
+            }
+
+            EXPECT_GT (audio.getNumBlocks(), blocksBefore + 5);
+            dispatch (effect, effEditClose);
+
+            // Closed: the plug-in took its window out of the host's, which stays.
+            for (int attempt = 0; attempt < 200 && ! server.childrenOf (host.window).isEmpty(); ++attempt)
+                juce::Thread::sleep (10);
+
+            EXPECT_TRUE (server.childrenOf (host.window).isEmpty());
+            EXPECT_TRUE (server.geometryOf (host.window).viewable);
+        }
+
+        // What the first round leaves for good (the plug-in's hidden
+        // windows), later rounds must not add to.
+        const auto countWindows = [&] { return server.countWindowsOfClientsOf (pluginClient); };
+
+        if (round == 0)
+        {
+            windowsAfterFirstRound = countWindows();
+        }
+        else
+        {
+            for (int attempt = 0; attempt < 200 && countWindows() != windowsAfterFirstRound; ++attempt)
+                juce::Thread::sleep (10);
+
+            EXPECT_EQ (countWindows(), windowsAfterFirstRound);
+        }
+
+        if (round == 1)
+            dataPagesAfterSecondRound = savu::test::getDataPages();
+    }
+
+    EXPECT_LT (savu::test::getDataPages() - dataPagesAfterSecondRound, 1024) << "pages of 4 KB";
+
+    audio.stop();
+    EXPECT_TRUE (allFinite.load());
+
+    dispatch (effect, effMainsChanged, 0, 0);
+    dispatch (effect, effClose);
+
+    EXPECT_EQ (savu::test::readStoredSetting (settingsFile, "checkForUpdates"), "0");
+}

@@ -1,0 +1,152 @@
+// Opens the built VST3 plug-in's editor the way a host does, through JUCE's
+// VST3PluginFormat: the editor is embedded in a window of the test's own
+// while another thread processes audio.
+
+#include "tests/host/EditorHostSupport.h"
+#include "tests/pluginCore/MessagePump.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr int blockSize = 512;
+
+// What an editor opens at when nothing is remembered: 1050 x 900 brought to
+// its aspect ratio of 2.3.
+constexpr int defaultWidth = 1050;
+constexpr int defaultHeight = 457;
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (juce::VST3PluginFormat& format)
+{
+    // The binary sits in <bundle>/Contents/<architecture>/.
+    const auto bundle = juce::File (SAVU_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, bundle.getFullPathName());
+
+    if (found.size() != 1)
+        return {};
+
+    juce::String error;
+    return format.createInstanceFromDescription (*found[0], 48000.0, blockSize, error);
+}
+
+/** The editor as the X server shows it: the header and footer bands in their
+    shade, the control panel in the product's background. */
+void expectProductEditorIn (const juce::Image& image)
+{
+    ASSERT_TRUE (image.isValid());
+    const auto header = juce::Colour (0xff373737);
+    const auto background = juce::Colour (0xff3a3a3a);
+    const auto h = image.getHeight();
+
+    EXPECT_EQ (image.getPixelAt (4, 4), header);
+    EXPECT_EQ (image.getPixelAt (4, h / 2), background);
+    EXPECT_EQ (image.getPixelAt (4, h - 4), header);
+}
+} // namespace
+
+TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTenTimes)
+{
+    const auto settingsFile = savu::test::writeSettingsWithoutUpdateChecks();
+    savu::test::XServerView server;
+    ASSERT_TRUE (server.isOpen());
+
+    juce::VST3PluginFormat format;
+    auto instance = loadPlugin (format);
+    ASSERT_NE (instance, nullptr) << SAVU_VST3_BINARY;
+    EXPECT_TRUE (instance->hasEditor());
+    instance->prepareToPlay (48000.0, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    juce::Random random (7);
+    std::atomic<bool> allFinite { true };
+
+    savu::test::AudioThread audio ([&]
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (channel, i, random.nextFloat() * 0.5f - 0.25f);
+
+        instance->processBlock (buffer, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            if (! std::isfinite (buffer.getMagnitude (channel, 0, blockSize)))
+                allFinite = false;
+    });
+
+    // What the first round leaves behind for good (the plug-in's own hidden
+    // windows, memory that JUCE keeps), later rounds must not add to.
+    juce::Array<savu::test::XWindow> clients;
+    int windowsAfterFirstRound = 0;
+    juce::int64 dataPagesAfterSecondRound = 0;
+
+    for (int round = 0; round < 10; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+
+        editor->setTopLeftPosition (40, 40);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        auto* peer = editor->getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto hostWindow = (savu::test::XWindow) peer->getNativeHandle();
+        const auto blocksBefore = audio.getNumBlocks();
+
+        // The plug-in's own window, embedded in the host's and painted.
+        savu::test::XWindow pluginWindow = 0;
+        juce::Image shown;
+        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&]
+        {
+            pluginWindow = server.findInnermostViewableWindow (hostWindow, defaultWidth, defaultHeight);
+            shown = pluginWindow != hostWindow && pluginWindow != 0 ? server.capture (pluginWindow) : juce::Image();
+            return shown.isValid() && shown.getPixelAt (4, 4) == juce::Colour (0xff373737);
+        }, 5000));
+
+        EXPECT_EQ (editor->getWidth(), defaultWidth);
+        EXPECT_EQ (editor->getHeight(), defaultHeight);
+        expectProductEditorIn (shown);
+
+        if (round == 0)
+        {
+            savu::test::writeSnapshot (shown, "vst3-host-editor");
+            clients = { hostWindow, pluginWindow };
+        }
+
+        savu::test::pumpMessagesUntil ([&] { return audio.getNumBlocks() > blocksBefore + 5; }, 2000);
+        EXPECT_GT (audio.getNumBlocks(), blocksBefore + 5);
+
+        editor.reset();
+        savu::test::pumpMessagesFor (50);
+
+        const auto countWindows = [&] { return server.countWindowsOfClientsOf (clients); };
+
+        if (round == 0)
+            windowsAfterFirstRound = countWindows();
+        else
+            EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return countWindows() == windowsAfterFirstRound; }, 2000))
+                << countWindows() << " windows, " << windowsAfterFirstRound << " after the first round";
+
+        if (round == 1)
+            dataPagesAfterSecondRound = savu::test::getDataPages();
+    }
+
+    // Eight more editors opened and closed: a leaked editor would hold a
+    // megabyte or so of images and components each.
+    EXPECT_LT (savu::test::getDataPages() - dataPagesAfterSecondRound, 1024) << "pages of 4 KB";
+
+    audio.stop();
+    EXPECT_TRUE (allFinite.load());
+    instance->releaseResources();
+    instance.reset();
+
+    // The plug-in read (and wrote back) the settings that keep it offline.
+    EXPECT_EQ (savu::test::readStoredSetting (settingsFile, "checkForUpdates"), "0");
+}
