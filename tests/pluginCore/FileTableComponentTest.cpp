@@ -3,6 +3,7 @@
 #include "pluginCore/TableLabel.h"
 #include "tests/pluginCore/BrowserTestHelpers.h"
 #include "tests/pluginCore/MessagePump.h"
+#include "tests/pluginCore/PresetTable.h"
 
 #include <gtest/gtest.h>
 
@@ -11,43 +12,11 @@
 
 using namespace ov::pluginCore;
 using savu::test::makeMouseEvent;
+using savu::test::PresetTable;
 using savu::test::waitUntilLoaded;
 
 namespace
 {
-/** The smallest product table: a name and a size column. */
-class PresetTable : public FileTableComponent
-{
-public:
-    enum { nameColumn = 1, sizeColumn = 2 };
-
-    using FileTableComponent::FileTableComponent;
-    using FileTableComponent::contextMenu;
-    using FileTableComponent::table;
-
-    std::unique_ptr<juce::TableHeaderComponent> createHeader() override
-    {
-        ++headersCreated;
-        auto header = std::make_unique<juce::TableHeaderComponent>();
-        header->addColumn ("Name", nameColumn, 250);
-        header->addColumn ("Size", sizeColumn, 100);
-        return header;
-    }
-
-    juce::String getCellText (juce::File file, juce::DirectoryContentsList::FileInfo info, int columnId) const override
-    {
-        return columnId == nameColumn ? file.getFileNameWithoutExtension()
-                                      : juce::File::descriptionOfSizeInBytes (info.fileSize);
-    }
-
-    TableLabel* getCell (int columnId, int row) const
-    {
-        return dynamic_cast<TableLabel*> (table.getCellComponent (columnId, row));
-    }
-
-    int headersCreated = 0;
-};
-
 class FileTableComponentTest : public ::testing::Test
 {
 protected:
