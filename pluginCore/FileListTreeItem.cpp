@@ -4,6 +4,7 @@
 #include "pluginCore/FileUtilities.h"
 
 #include <map>
+#include <set>
 
 namespace juce
 {
@@ -73,14 +74,22 @@ void FileListTreeItem::rebuildItemsFromContentList()
         previousItems[item->file].reset (item);
     }
 
-    // The list grows on its own thread while this runs: take each entry's
-    // name from its information, so that name and information always match.
+    // The list grows on its own thread while this runs, keeping its entries
+    // sorted: an entry may move on under the index, be seen twice or be
+    // missed. The list announces every change, so the next rebuild sees what
+    // this one missed; entries seen twice are skipped. Each entry's name
+    // comes from its information, so that name and information match.
     juce::DirectoryContentsList::FileInfo info;
     const auto folder = contents->getDirectory();
+    std::set<juce::File> shown;
 
     for (int i = 0; contents->getFileInfo (i, info); ++i)
     {
         const auto entry = folder.getChildFile (info.filename);
+
+        if (! shown.insert (entry).second)
+            continue;
+
         std::unique_ptr<FileListTreeItem> item;
 
         if (const auto found = previousItems.find (entry); found != previousItems.end())

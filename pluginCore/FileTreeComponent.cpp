@@ -9,8 +9,11 @@ FileTreeComponent::FileTreeComponent (juce::DirectoryContentsList& listToShow)
     : juce::DirectoryContentsDisplayComponent (listToShow)
 {
     setRootItemVisible (false);
-    createRootItem();
+
+    // Listening first: the list may be scanning already, and a change it
+    // announces while the root item is being filled must not be missed.
     directoryContentsList.addChangeListener (this);
+    createRootItem();
 }
 
 FileTreeComponent::~FileTreeComponent()
@@ -94,11 +97,19 @@ void FileTreeComponent::resolvePendingSelection()
 
         if (next == nullptr)
         {
-            // Not there (yet): wait for the scan of this folder to end.
-            if (! item->isStillLoading())
-                fileWaitingToBeSelected = juce::File();
+            // The end of the scan is announced: wait for it.
+            if (item->isStillLoading())
+                return;
 
-            return;
+            // The scan may have ended since the items were last made.
+            item->rebuildItemsFromContentList();
+            next = item->findSubItemLeadingTo (target);
+
+            if (next == nullptr)
+            {
+                fileWaitingToBeSelected = juce::File();
+                return;
+            }
         }
 
         item = next;

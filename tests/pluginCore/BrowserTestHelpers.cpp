@@ -2,6 +2,14 @@
 
 #include "tests/pluginCore/MessagePump.h"
 
+#include <atomic>
+
+namespace juce
+{
+// JUCE's dispatch of one pending message (see MessagePump.cpp).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace savu::test
 {
 
@@ -18,13 +26,40 @@ juce::MouseEvent makeMouseEvent (juce::Component& component,
              numberOfClicks, false };
 }
 
-bool waitUntilLoaded (const juce::DirectoryContentsList& list)
+void settle (juce::TimeSliceThread& thread)
+{
+    // Clients take their slices one after another: once this one has run,
+    // the slice that was running has ended and posted what it had to post.
+    struct Marker : public juce::TimeSliceClient
+    {
+        int useTimeSlice() override
+        {
+            ran = true;
+            return -1;
+        }
+
+        std::atomic<bool> ran { false };
+    };
+
+    Marker marker;
+    thread.addTimeSliceClient (&marker);
+    pumpMessagesUntil ([&marker] { return marker.ran.load(); }, 10000);
+    thread.removeTimeSliceClient (&marker);
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+
+    while (juce::dispatchNextMessageOnSystemQueue (true) && juce::Time::getMillisecondCounter() < deadline)
+    {
+    }
+}
+
+bool waitUntilLoaded (juce::DirectoryContentsList& list)
 {
     if (! pumpMessagesUntil ([&list] { return ! list.isStillLoading(); }, 10000))
         return false;
 
     // The scan posts its last change message just after it stops loading.
-    pumpMessagesFor (50);
+    settle (list.getTimeSliceThread());
     return true;
 }
 

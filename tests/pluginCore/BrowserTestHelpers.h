@@ -12,9 +12,13 @@ juce::MouseEvent makeMouseEvent (juce::Component& component,
                                  juce::ModifierKeys modifiers,
                                  int numberOfClicks = 1);
 
+/** Lets the thread finish the time slice it may be in (which may post
+    messages), then dispatches every message waiting on the message thread. */
+void settle (juce::TimeSliceThread& thread);
+
 /** Runs the message loop until the list has finished its scan and its last
     change message was delivered; false when it took too long. */
-bool waitUntilLoaded (const juce::DirectoryContentsList& list);
+bool waitUntilLoaded (juce::DirectoryContentsList& list);
 
 /** Where the snapshot PNGs go: "snapshots" in the build folder (the parent
     of the test executables' folder), created when missing. */

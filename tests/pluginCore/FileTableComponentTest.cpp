@@ -163,10 +163,12 @@ TEST_F (FileTableComponentTest, ASelectionRequestedDuringTheScanIsMadeWhenTheSca
     EXPECT_EQ (picked, std::vector<juce::File> { preset ("Dark") });
 
     // A later request replaces one still waiting.
+    laterThread.stopThread (5000);
     loadingList.refresh();
     ASSERT_TRUE (loadingList.isStillLoading());
     loadingTable.setSelectedFile (preset ("Wide"));
     loadingTable.setSelectedFile (preset ("Missing"));
+    laterThread.startThread();
     ASSERT_TRUE (waitUntilLoaded (loadingList));
     EXPECT_NE (loadingTable.getSelectedFile (0), preset ("Wide"));
 }

@@ -112,7 +112,7 @@ protected:
     FileTreeComponent& tree() const { return folderTree->getTree(); }
 
     /** Runs the message loop until no list of the tree is scanning. */
-    void waitForScans() const
+    void waitForScans()
     {
         const auto anyLoading = [this]
         {
@@ -131,8 +131,13 @@ protected:
             return tree().getRootItem() == nullptr || loading (*tree().getRootItem());
         };
 
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return ! anyLoading(); }, 10000));
-        savu::test::pumpMessagesFor (50);
+        // Settling may open folders (a selection waiting for them), which
+        // starts new scans.
+        do
+        {
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return ! anyLoading(); }, 10000));
+            savu::test::settle (thread);
+        } while (anyLoading());
     }
 
     static FileListTreeItem* subItemNamed (juce::TreeViewItem* parent, const juce::String& name)
@@ -155,7 +160,7 @@ protected:
         return names;
     }
 
-    void openAndWait (FileListTreeItem* item) const
+    void openAndWait (FileListTreeItem* item)
     {
         ASSERT_NE (item, nullptr);
         item->setOpen (true);
@@ -224,7 +229,6 @@ TEST_F (FolderTreeComponentTest, OpenBoxesAreDrawnByTheLookAndFeelForTheFoldersT
 {
     RecordingLookAndFeel lookAndFeel;
     folderTree->setLookAndFeel (&lookAndFeel);
-    pumpMessagesUntil ([] { return false; }, 100);
 
     const auto image = folderTree->createComponentSnapshot (folderTree->getLocalBounds());
     folderTree->setLookAndFeel (nullptr);
@@ -267,7 +271,6 @@ TEST (FileTreeComponent, ATreeThatListsFilesShowsNoOpenBoxesAndDatesItsRows)
 
         RecordingLookAndFeel lookAndFeel;
         tree.setLookAndFeel (&lookAndFeel);
-        savu::test::pumpMessagesFor (50);
         tree.createComponentSnapshot (tree.getLocalBounds());
         tree.setLookAndFeel (nullptr);
 
@@ -317,14 +320,19 @@ TEST_F (FolderTreeComponentTest, AFolderGoneFromDiskOrAClearedSelectionTellsNobo
 TEST_F (FolderTreeComponentTest, SetSelectedFileOpensTheWayAndWaitsForTheScans)
 {
     const auto inner = root.getChildFile ("Alpha/Inner");
-    tree().setSelectedFile (inner);
 
-    // Alpha is being scanned: nothing to select yet.
+    // With the scanning thread held, Alpha's scan cannot have found Inner yet.
+    thread.stopThread (5000);
+    tree().setSelectedFile (inner);
     EXPECT_EQ (tree().getNumSelectedFiles(), 0);
+    EXPECT_TRUE (subItemNamed (tree().getRootItem(), "Alpha")->isStillLoading());
+
+    thread.startThread();
     waitForScans();
 
     EXPECT_EQ (tree().getSelectedFile (0), inner);
     EXPECT_TRUE (subItemNamed (tree().getRootItem(), "Alpha")->isOpen());
+    ASSERT_FALSE (recorder.folders.empty());
     EXPECT_EQ (recorder.folders.back(), inner);
 
     // A folder that is not there changes nothing, now or after a scan.
@@ -335,6 +343,26 @@ TEST_F (FolderTreeComponentTest, SetSelectedFileOpensTheWayAndWaitsForTheScans)
     // Outside the tree's folder.
     tree().setSelectedFile (root.getParentDirectory());
     EXPECT_EQ (tree().getSelectedFile (0), inner);
+}
+
+TEST_F (FolderTreeComponentTest, SetSelectedFileFindsAFolderWhoseScanEndedBeforeItsItemsWereMade)
+{
+    auto* linkHolder = subItemNamed (tree().getRootItem(), "LinkHolder");
+    thread.stopThread (5000);
+    linkHolder->setOpen (true);
+    ASSERT_EQ (linkHolder->getNumSubItems(), 0);
+
+    // The scan ends, but its announcement has not been delivered yet.
+    thread.startThread();
+    for (int i = 0; i < 2000 && linkHolder->isStillLoading(); ++i)
+        juce::Thread::sleep (5);
+
+    ASSERT_FALSE (linkHolder->isStillLoading());
+    ASSERT_EQ (linkHolder->getNumSubItems(), 0);
+
+    const auto plain = root.getChildFile ("LinkHolder/plain");
+    tree().setSelectedFile (plain);
+    EXPECT_EQ (tree().getSelectedFile (0), plain);
 }
 
 TEST_F (FolderTreeComponentTest, ARescanKeepsOpenFoldersOpenAndSelectionsSelected)
