@@ -15,9 +15,9 @@ juce::String getPython()
 
 juce::File getServerScript()
 {
-    // Sources are compiled from absolute paths, so the script is found beside
-    // this file in the source tree.
-    return juce::File (__FILE__).getSiblingFile ("local_web_server.py");
+    // The build passes the script's absolute path: __FILE__ is relative when
+    // the compiler runs through a cache that rewrites paths.
+    return juce::File (SAVU_LOCAL_WEB_SERVER_SCRIPT);
 }
 
 /** Reads the "PORT <number>" line that the server prints once it listens. */
