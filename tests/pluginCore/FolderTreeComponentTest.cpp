@@ -1,6 +1,7 @@
 #include "pluginCore/FileListTreeItem.h"
 #include "pluginCore/FileTreeComponent.h"
 #include "pluginCore/FolderTreeComponent.h"
+#include "pluginCore/LookAndFeel.h"
 #include "tests/pluginCore/BrowserTestHelpers.h"
 #include "tests/pluginCore/MessagePump.h"
 #include "tests/pluginCore/PresetTable.h"
@@ -435,4 +436,11 @@ TEST_F (FolderTreeComponentTest, BrowserSnapshot)
 
     const auto image = browser.createComponentSnapshot (browser.getLocalBounds());
     EXPECT_TRUE (savu::test::writeSnapshot (image, "PresetBrowser.png"));
+
+    // The same browser as the framework's editors show it.
+    ov::pluginCore::LookAndFeel frameworkLook;
+    browser.setLookAndFeel (&frameworkLook);
+    const auto framed = browser.createComponentSnapshot (browser.getLocalBounds());
+    browser.setLookAndFeel (nullptr);
+    EXPECT_TRUE (savu::test::writeSnapshot (framed, "PresetBrowserFrameworkLook.png"));
 }
