@@ -7,7 +7,8 @@
 namespace ov::pluginCore
 {
 
-/** Everything that hands something to another program (a browser, the file manager) goes through here, so that tests can replace it. Message thread. */
+/** Everything that hands something to another program (a browser, the file
+    manager) goes through here, so that tests can replace it. Message thread. */
 struct ExternalOpener
 {
     using RevealFunction = std::function<void (const juce::File&)>;
@@ -20,11 +21,11 @@ struct ExternalOpener
     static void openUrl (const juce::URL& url);
 
     /** Replaces the openers until the returned guard is destroyed. An empty
-        function swallows the requests of its kind. Guards nest: each one
-        puts back what was there before it. */
+        function swallows the requests of its kind. Guards nest: each one puts
+        back what was there before it, so destroy them in reverse order. */
     struct ScopedOverride
     {
-        ScopedOverride (RevealFunction, LaunchFunction);
+        ScopedOverride (RevealFunction reveal, LaunchFunction launch);
         ~ScopedOverride();
 
         ScopedOverride (const ScopedOverride&) = delete;

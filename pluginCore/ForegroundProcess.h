@@ -1,12 +1,17 @@
 #pragma once
 
-// Placeholder until the editor base's version arrives: it always answers
-// true, as if this process owned the foreground window.
-
 namespace ov::pluginCore
 {
 
-/** True when no window is in front or the window in front belongs to this process. */
-inline bool isForegroundProcess() { return true; }
+/** True when the window in front belongs to this process, so that the user
+    is working with the host (and the plug-in in it), not with another
+    program. With no window in front, and where the system cannot tell (an X
+    server without a window manager that publishes the active window), the
+    process counts as in front.
+
+    JUCE's Process::isForegroundProcess cannot serve a plug-in on Linux: it
+    follows only JUCE's own windows, not the host's, and starts out false.
+    Message thread. */
+bool isForegroundProcess();
 
 } // namespace ov::pluginCore
