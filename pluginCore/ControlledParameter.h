@@ -13,16 +13,16 @@ namespace ov::pluginCore
     nearer toggle control. Message thread.
 
     The control types are parameters so that the search does not depend on
-    how the controls are built; they provide `parameterIDs` and `parameterID`.
+    how the controls are built; they provide `getParameterIDs()` and `getParameterID()`.
 */
 template <typename SliderControl, typename ToggleControl>
 juce::String findControlledParameterID (juce::Component& component)
 {
     if (auto* slider = component.findParentComponentOfClass<SliderControl>())
-        return slider->parameterIDs[0];
+        return slider->getParameterIDs()[0];
 
     if (auto* toggle = component.findParentComponentOfClass<ToggleControl>())
-        return toggle->parameterID;
+        return toggle->getParameterID();
 
     return component.getComponentID();
 }

@@ -10,12 +10,14 @@ namespace
 struct SliderControl : juce::Component
 {
     explicit SliderControl (juce::StringArray ids) : parameterIDs (std::move (ids)) {}
+    const juce::StringArray& getParameterIDs() const noexcept { return parameterIDs; }
     juce::StringArray parameterIDs;
 };
 
 struct ToggleControl : juce::Component
 {
     explicit ToggleControl (juce::String id) : parameterID (std::move (id)) {}
+    const juce::String& getParameterID() const noexcept { return parameterID; }
     juce::String parameterID;
 };
 
