@@ -5,6 +5,7 @@
 #include "tests/pluginCore/MessagePump.h"
 #include "tests/pluginCore/ProcessorFixture.h"
 #include "tests/pluginCore/ScopedFakeDisplays.h"
+#include "tests/pluginCore/SnapshotFiles.h"
 #include "tests/pluginCore/TestEditor.h"
 #include "tests/support/JucePrinting.h"
 
@@ -636,16 +637,7 @@ TEST_F (PluginEditorTest, SnapshotOfTheChangeLogOverAnEditor)
                          "about what changed in more words than one line holds.");
 
     const auto image = e.createComponentSnapshot (e.getLocalBounds());
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                            .getParentDirectory().getParentDirectory().getChildFile ("snapshots");
-    folder.createDirectory();
-    const auto file = folder.getChildFile ("change-log-over-editor.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
+    ASSERT_TRUE (savu::test::saveSnapshot (image, "change-log-over-editor.png"));
 
     const auto near = [] (juce::Colour actual, juce::Colour expected)
     {
