@@ -299,12 +299,6 @@ protected:
 
         mouse = std::make_unique<MouseWindow> (*editor, juce::Point<int> (40, 40));
         ASSERT_NE (mouse->getPeer(), nullptr);
-
-        // An open menu closes as soon as no window of the process has the
-        // focus, as when the user switches to another application.
-        mouse->getPeer()->grabFocus();
-        ASSERT_TRUE (pumpMessagesUntil ([] { return juce::Process::isForegroundProcess(); }, 2000));
-
         mouse->moveTo ({ 5.0f, 600.0f });
         childrenBefore = editor->getNumChildComponents();
     }
@@ -358,6 +352,14 @@ TEST_F (PitchNoteSliderMouseTest, AClickOnTheTextOpensTheMenuInTwoColumnsOfTextH
 
     // A click is not a change.
     EXPECT_EQ (editor->shift1.getSlider().getValue(), 26.0);
+
+    // The open menu, for a look: the current interval is the pale bar.
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    ASSERT_TRUE (savu::test::writePng (image, savu::test::snapshotFile ("IntervalMenu")));
+    auto* ticked = menu->getChildComponent (2); // "+1 Octave"
+    const auto tickedArea = editor->getLocalArea (menu, ticked->getBounds());
+    EXPECT_TRUE (savu::test::coloursMatch (image.getPixelAt (tickedArea.getX() + 4, tickedArea.getCentreY()),
+                                           juce::Colour (0xffc4e3ed)));
 }
 
 TEST_F (PitchNoteSliderMouseTest, ADragOnTheTextTurnsTheKnobAndOpensNoMenu)
@@ -398,25 +400,21 @@ TEST_F (PitchNoteSliderMouseTest, PickingFromTheOpenMenuSetsTheIntervalInOneGest
     mouse->moveTo (text);
     mouse->click (text);
 
-    ASSERT_NE (openMenu(), nullptr);
-
-    // The menu ignores releases in its first quarter second.
-    pumpMessagesFor (300);
-    juce::Component::SafePointer<juce::Component> menu (openMenu());
+    // The open menu closes as soon as no window of this process has the
+    // focus, which other tests on the same display may take at any time; so
+    // the item is chosen at once, with the keys, before any message runs.
+    auto* menu = openMenu();
     ASSERT_NE (menu, nullptr);
-    ASSERT_EQ (menu->getNumChildComponents(), 29);
     GestureCounter gestures (parameter ("pitchNote1"));
 
-    auto* lowest = menu->getChildComponent (28);
-    const auto target = editor->getLocalArea (menu, lowest->getBounds()).toFloat().getCentre();
-    mouse->moveTo (target);
-    pumpMessagesFor (60);
-    mouse->press (target);
-    pumpMessagesFor (60);
-    mouse->release (target);
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::upKey)); // from nothing: the last item
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 
+    // The item's action runs once the menu has closed.
     ASSERT_TRUE (pumpMessagesUntil ([this] { return editor->shift1.getSlider().getValue() == 0.0; }, 2000));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return openMenu() == nullptr; }, 2000));
     EXPECT_EQ (tickedEntry (editor->shift1.getMenu()), "-1 Octave");
+    EXPECT_FLOAT_EQ (parameter ("pitchNote1").getValue(), 0.0f);
     EXPECT_EQ (gestures.begun, 1);
     EXPECT_EQ (gestures.ended, 1);
     ASSERT_EQ (gestures.valueChangedInsideGesture.size(), 1u);
