@@ -6,11 +6,27 @@ void PreDelayLine::setSize (int n)
 {
     if (n > size)
     {
-        buffer.assign ((size_t) n + 1, 0.0f);
-        size = n;
+        auto ring = makeRing (n);
+        swapInRing (ring);
     }
 
     clear();
+}
+
+std::vector<float> PreDelayLine::makeRing (int n)
+{
+    return std::vector<float> ((size_t) juce::jmax (0, n) + 1, 0.0f);
+}
+
+bool PreDelayLine::swapInRing (std::vector<float>& ring) noexcept
+{
+    if (ring.size() <= (size_t) size + 1)
+        return false;
+
+    buffer.swap (ring);
+    size = (int) buffer.size() - 1;
+    writeIndex = 0;
+    return true;
 }
 
 void PreDelayLine::clear() noexcept

@@ -13,9 +13,10 @@
     768000 samples, where a float keeps only 1/16 of a sample and a moving
     delay would grate.
 
-    Threading: setSize allocates and belongs to prepare (or the message
-    thread while no audio runs); everything else is real-time safe. A delay
-    longer than the ring allows is clamped on the audio thread, never grown.
+    Threading: setSize and makeRing allocate and belong to prepare or to a
+    thread other than the audio thread; everything else is real-time safe. A
+    delay longer than the ring allows is clamped to it; on the audio thread
+    the ring grows only by swapping in one made elsewhere (swapInRing).
 */
 class PreDelayLine
 {
@@ -37,6 +38,18 @@ public:
         shrinks), then zeroes it and restarts the write position. Allocates
         when growing: prepare or message thread only. */
     void setSize (int n);
+
+    /** A silent ring of n samples and its guard, for swapInRing. Allocates:
+        never on the audio thread. */
+    static std::vector<float> makeRing (int n);
+
+    /** Takes over a ring made by makeRing when it is longer than the current
+        one: the line then holds that many samples of silence, its write
+        position restarts and its delay setting is kept. The previous storage
+        is left in ring, to be freed off the audio thread; a ring that is not
+        longer is left there untouched. Real-time safe: swaps, never
+        allocates or frees. Returns whether the line took the ring. */
+    bool swapInRing (std::vector<float>& ring) noexcept;
 
     /** Zeroes the ring, guard included, and restarts the write position;
         afterwards silence in gives silence out. The delay setting is kept. */

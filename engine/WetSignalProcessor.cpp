@@ -50,7 +50,7 @@ void WetSignalProcessor::prepare (double newSampleRate, int newMaximumBlockSize)
     for (auto& line : preDelayLines)
     {
         line.delaySamples.reset (sampleRate, preDelayRampSeconds);
-        line.setSize ((int) (sampleRate * maximumPreDelaySeconds));
+        line.setSize ((int) (sampleRate * preparedPreDelaySeconds));
     }
 
     for (auto& gain : branchGains)

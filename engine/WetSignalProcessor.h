@@ -36,18 +36,19 @@ public:
     /** Number of feedback branches: pitch, pitch, frequency shift. */
     static constexpr int numBranches = 3;
 
-    /** The longest pre-delay the lines are sized for at prepare, seconds.
-        Longer delays are clamped to it. */
-    static constexpr double maximumPreDelaySeconds = 4.0;
+    /** The pre-delay the lines hold from prepare on, seconds. The owner
+        clamps longer delays to what the lines hold, and may grow them by
+        swapping in longer rings (PreDelayLine::swapInRing). */
+    static constexpr double preparedPreDelaySeconds = 4.0;
 
     /** Builds the network, the tone stage and the three branches (grain
         factor 1.5 s, tone-stage modulation at 0.002 Hz). Allocates. */
     WetSignalProcessor();
 
     /** Prepares every stage for a sample rate (Hz, 22.05 kHz to 192 kHz)
-        and a largest block (samples), sizes the pre-delay lines for
-        maximumPreDelaySeconds, snaps every ramp to its target and silences
-        all memories. Allocates. */
+        and a largest block (samples), sizes the pre-delay lines for at
+        least preparedPreDelaySeconds (they never shrink), snaps every ramp
+        to its target and silences all memories. Allocates. */
     void prepare (double sampleRate, int maximumBlockSize);
 
     /** Silences every memory (delay network, tone stages, shifters, filters,

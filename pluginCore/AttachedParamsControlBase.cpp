@@ -13,7 +13,7 @@ AttachedParamsControlBase::AttachedParamsControlBase (juce::AudioProcessorValueT
         if (state.getParameter (id) != nullptr)
             state.addParameterListener (id, this);
 
-    latestValues.startPolling (pollIntervalMs);
+    latestValues.startPolling();
 }
 
 AttachedParamsControlBase::~AttachedParamsControlBase()

@@ -38,9 +38,6 @@ public:
         every waiting value at once. Any thread. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    /** How often the message thread looks for values from other threads. */
-    static constexpr int pollIntervalMs = 20;
-
 protected:
     /** Shows one parameter's value on the control. Message thread. */
     virtual void setControlValue (const juce::String& parameterID, float value) = 0;

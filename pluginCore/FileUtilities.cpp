@@ -27,14 +27,6 @@ juce::File getExistingOrCreatedChild (const juce::File& base, const juce::String
     return child;
 }
 
-/** Names a folder independently of the links it was reached through. */
-std::string getFolderIdentity (const juce::File& folder)
-{
-    std::error_code error;
-    auto canonical = std::filesystem::canonical (folder.getFullPathName().toStdString(), error);
-    return error ? folder.getFullPathName().toStdString() : canonical.string();
-}
-
 template <typename Visit>
 bool anyDirectEntry (const juce::File& folder, Visit&& visit)
 {
@@ -85,6 +77,13 @@ bool searchFollowingShortcuts (const juce::File& folder,
     return found != juce::RangedDirectoryIterator();
 }
 } // namespace
+
+std::string getFolderIdentity (const juce::File& folder)
+{
+    std::error_code error;
+    auto canonical = std::filesystem::canonical (folder.getFullPathName().toStdString(), error);
+    return error ? folder.getFullPathName().toStdString() : canonical.string();
+}
 
 juce::File getAppDataFolder()
 {

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <string>
+
 namespace ov::pluginCore
 {
 
@@ -33,6 +35,12 @@ bool isShortcutFile (const juce::File& file);
     file it points to (one level). Any other file, and a ".lnk" file that is
     not a link, stands for itself. Any thread. */
 juce::File resolveShortcut (const juce::File& file);
+
+/** Names a folder independently of the links it was reached through (its
+    canonical path; the path as given when it cannot be resolved). Two paths
+    with the same identity are the same folder, so a search that remembers
+    identities never walks a cycle of links. Blocks on the file system. */
+std::string getFolderIdentity (const juce::File& folder);
 
 /** True when the folder (itself possibly a shortcut to a folder) holds
     something that matches, also through shortcuts inside it.

@@ -43,9 +43,10 @@ struct ParamSpecialTextHelper
 
     /** Text to value: a special text selects its own value; otherwise the
         number at the start of the text, truncated toward zero, which the
-        parameter then limits to its range. A number beyond what T holds gives
-        T's lowest value; a text that reads as infinity or not-a-number gives
-        defaultValue. */
+        parameter then limits to its range. A number beyond what T holds,
+        infinities included, gives T's lowest value, and so the bottom of the
+        parameter's range; a text that reads as not-a-number gives
+        defaultValue, since no range can limit it. */
     T operator() (const juce::String& text) const
     {
         const auto trimmed = text.trim();
@@ -56,11 +57,11 @@ struct ParamSpecialTextHelper
 
         const auto number = (double) text.getFloatValue();
 
-        if (! std::isfinite (number))
+        if (std::isnan (number))
             return defaultValue;
 
-        // Checked before the conversion: a number beyond what T can hold has
-        // no defined conversion.
+        // Checked before the conversion: a number beyond what T can hold
+        // (an infinity too) has no defined conversion.
         if (number < (double) std::numeric_limits<T>::lowest() || number > (double) std::numeric_limits<T>::max())
             return std::numeric_limits<T>::lowest();
 
@@ -74,7 +75,7 @@ struct ParamSpecialTextHelper
     int numDecimalPlaces = 0;
     std::map<T, juce::String> specialTexts;
 
-    /** What a text that reads as no finite number gives; the range's start
+    /** What a text that reads as not-a-number gives; the range's start
         until the owner sets the parameter's default. */
     T defaultValue;
 };

@@ -18,9 +18,9 @@ ParameterValueHandover::~ParameterValueHandover()
     stopTimer();
 }
 
-void ParameterValueHandover::startPolling (int intervalMs)
+void ParameterValueHandover::startPolling()
 {
-    startTimer (intervalMs);
+    startTimer (pollIntervalMs);
 }
 
 void ParameterValueHandover::stopPolling()

@@ -29,8 +29,12 @@ public:
     ParameterValueHandover (const juce::StringArray& parameterIDs, std::function<void()> onValuesWaiting);
     ~ParameterValueHandover() override;
 
-    /** Polls every intervalMs while on. Message thread. */
-    void startPolling (int intervalMs);
+    /** How often the message thread looks for waiting values while polling:
+        a value from another thread shows within this time. */
+    static constexpr int pollIntervalMs = 20;
+
+    /** Polls every pollIntervalMs while on. Message thread. */
+    void startPolling();
     void stopPolling();
 
     /** Stores the value as its ID's latest and marks it waiting; false for an

@@ -375,6 +375,11 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     // Replaced last, so that the loads above kept what was locked before.
     setLockedParams (juce::StringArray::fromTokens (xml->getStringAttribute (lockedParamsAttribute), ";", ""));
+
+    // The current preset was replaced without a load that would have told
+    // anyone; an open presets bar must show the restored name.
+    if (xml->getChildByName (lastPresetName) != nullptr)
+        presetsManager.notifyPresetRestored();
 }
 
 void PluginProcessor::applyCurrentPreset (const juce::XmlElement& stateXml)

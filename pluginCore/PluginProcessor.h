@@ -104,7 +104,8 @@ public:
         loaded only when it lies inside a preset folder), then the chunk's
         own values, which win over the preset's, then the dirty flag and
         finally the chunk's lock list. The values of the parameters locked
-        before the call survive it. */
+        before the call survive it. A restored current preset reaches the
+        presets manager's listeners as presetLoaded, on the message thread. */
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     //==============================================================================

@@ -119,7 +119,7 @@ void PluginSliderControl::lookAndFeelChanged()
         box->setVisible (visible);
     }
 
-    valueTexts.startPolling (pollIntervalMs);
+    valueTexts.startPolling();
     resized();
 }
 

@@ -90,9 +90,6 @@ public:
     /** A typed value moves its thumb (snapped, stopping at the other thumb). */
     void labelTextChanged (juce::Label* labelThatHasChanged) override;
 
-    /** How often the message thread looks for values from other threads. */
-    static constexpr int pollIntervalMs = 20;
-
 private:
     bool hasTwoValueStyle() const noexcept;
     void showWaitingValueTexts();

@@ -17,7 +17,10 @@ PresetsManager::PresetsManager (PluginProcessor& owner, PresetFolders presetFold
             folder.createDirectory();
 }
 
-PresetsManager::~PresetsManager() = default;
+PresetsManager::~PresetsManager()
+{
+    cancelPendingUpdate();
+}
 
 juce::File PresetsManager::getCurrentPresetFile() const
 {
@@ -40,13 +43,52 @@ void PresetsManager::setCurrentPresetFile (const juce::File& file)
 
 void PresetsManager::setDirty (bool isDirty)
 {
-    if (dirty.exchange (isDirty) != isDirty)
-        listeners.call ([this, isDirty] (Listener& l) { l.dirtyStateChanged (*this, isDirty); });
+    if (dirty.exchange (isDirty) == isDirty)
+        return;
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        tellListenersOfDirtyFlag();
+    else
+        triggerAsyncUpdate();
 }
 
-void PresetsManager::notifyPresetLoaded (const juce::File& file)
+void PresetsManager::tellListenersOfDirtyFlag()
 {
+    // A flag that went back before the message thread got here changed
+    // nothing that the listeners knew of.
+    const auto isDirty = dirty.load();
+
+    if (isDirty == dirtyFlagListenersHeard)
+        return;
+
+    dirtyFlagListenersHeard = isDirty;
+    listeners.call ([this, isDirty] (Listener& l) { l.dirtyStateChanged (*this, isDirty); });
+}
+
+void PresetsManager::notifyPresetLoaded()
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        presetLoadedPending = true;
+        triggerAsyncUpdate();
+        return;
+    }
+
+    const auto file = getCurrentPresetFile();
     listeners.call ([this, &file] (Listener& l) { l.presetLoaded (*this, file); });
+}
+
+void PresetsManager::notifyPresetRestored()
+{
+    notifyPresetLoaded();
+}
+
+void PresetsManager::handleAsyncUpdate()
+{
+    tellListenersOfDirtyFlag();
+
+    if (presetLoadedPending.exchange (false))
+        notifyPresetLoaded();
 }
 
 #if defined(__GNUC__) && ! defined(__clang__)
@@ -70,7 +112,7 @@ bool PresetsManager::loadPreset (const juce::File& file)
     setCurrentPresetFile (file);
     processor.loadStateXml (*xml, false);
     setDirty (false);
-    notifyPresetLoaded (file);
+    notifyPresetLoaded();
     return true;
 }
 

@@ -27,23 +27,25 @@ class PluginProcessor;
     current preset file is also read and replaced by the host's state save and
     restore on the host's thread, under a short lock of its own. The dirty
     flag is atomic and is set from whatever thread changes a parameter, the
-    audio thread included, so listeners' dirtyStateChanged may run there too.
-    Listeners are added and removed on the message thread only.
+    audio thread included. Listeners are added, removed and called on the
+    message thread only: a change made there reaches them at once, a change
+    made on another thread through an asynchronous update, so an editor that
+    removes itself on the message thread is never called once it is gone.
 */
-class PresetsManager
+class PresetsManager : private juce::AsyncUpdater
 {
 public:
-    /** Follows preset loads and the dirty flag. Implementations must not block
-        or allocate in dirtyStateChanged: it may run on the audio thread. */
+    /** Follows preset loads and the dirty flag, on the message thread. */
     class Listener
     {
     public:
         virtual ~Listener() = default;
 
-        /** A preset file was loaded into the processor. Message thread. */
+        /** A preset file was loaded into the processor, or a host restore
+            made it the current preset. Message thread. */
         virtual void presetLoaded (PresetsManager& manager, const juce::File& presetFile) = 0;
 
-        /** The dirty flag changed to isDirty. Any thread. */
+        /** The dirty flag changed to isDirty. Message thread. */
         virtual void dirtyStateChanged (PresetsManager& manager, bool isDirty) = 0;
     };
 
@@ -69,9 +71,17 @@ public:
     /** True while the processor's sound differs from the current preset. Any thread. */
     bool isDirty() const noexcept { return dirty.load(); }
 
-    /** Stores the flag; only when its value changes, every listener's
-        dirtyStateChanged is called with it, the last added first. Any thread. */
+    /** Stores the flag; when listeners last heard another value, every
+        listener's dirtyStateChanged is called with it, the last added first:
+        at once on the message thread, else from an asynchronous update (the
+        value they then hear is the flag's value at that moment). Any thread;
+        on the audio thread it only posts a message, once per change. */
     void setDirty (bool isDirty);
+
+    /** Tells the listeners, with presetLoaded, that the host's state restore
+        made getCurrentPresetFile() the current preset: at once on the
+        message thread, else from an asynchronous update. Any thread. */
+    void notifyPresetRestored();
 
     /** Loads a preset file into the processor (keeping the locked parameters'
         values), makes it the current preset, clears the dirty flag and tells
@@ -123,7 +133,9 @@ public:
     void removeListener (Listener* listener);
 
 private:
-    void notifyPresetLoaded (const juce::File& file);
+    void notifyPresetLoaded();
+    void tellListenersOfDirtyFlag();
+    void handleAsyncUpdate() override;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
     juce::ListenerList<Listener> listeners;
@@ -135,6 +147,9 @@ private:
 
     std::atomic<bool> dirty { false };
     juce::File lastSaveFolder;
+
+    bool dirtyFlagListenersHeard = false;   // message thread only
+    std::atomic<bool> presetLoadedPending { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsManager)
 };

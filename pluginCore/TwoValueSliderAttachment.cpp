@@ -3,7 +3,6 @@
 #include "pluginCore/ApproximatelyEqual.h"
 #include "pluginCore/AttachedParamsControlBase.h"
 
-
 namespace ov::pluginCore
 {
 

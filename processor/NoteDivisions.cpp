@@ -50,7 +50,9 @@ void noteDivisionToFraction (int index, int& numerator, int& denominator) noexce
 
 float noteDivisionToBeats (int timeSigDenominator, int numerator, int denominator) noexcept
 {
-    return (float) (timeSigDenominator * numerator) / (float) juce::jmax (denominator, 1);
+    // The product in 64 bits: the same as in int wherever int holds it, and
+    // defined for any time signature a host reports.
+    return (float) ((juce::int64) timeSigDenominator * numerator) / (float) juce::jmax (denominator, 1);
 }
 
 float noteDivisionToSeconds (double bpm, int timeSigDenominator, int numerator, int denominator) noexcept

@@ -9,6 +9,12 @@
 
 constexpr int numNoteDivisions = 33;
 
+/** The pre-delay note parameter reaches the 19 divisions from "1/64"
+    (index 31, its value 0) up to "1/1" (index 13, its value 18): value v
+    selects division shortestSyncedNoteDivision - v. */
+constexpr int shortestSyncedNoteDivision = 31;
+constexpr int numSyncedNoteDivisions = 19;
+
 /** The name of a division; index must lie in 0 to 32. */
 juce::String getNoteDivisionNames (int index);
 

@@ -12,10 +12,6 @@ using namespace ParameterTexts;
 using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
 using Parameters = std::vector<std::unique_ptr<juce::RangedAudioParameter>>;
 
-// The shortest pre-delay division sits at value 0: value v selects division 31 - v.
-constexpr int longestSyncedDivision = 31;
-constexpr int numSyncedDivisions = 19;
-
 juce::NormalisableRange<float> skewedRange (float start, float end, float centre)
 {
     juce::NormalisableRange<float> range { start, end };
@@ -59,14 +55,14 @@ void addNoteTime (Parameters& parameters)
 {
     constexpr int defaultValue = 6; // "1/16"
 
-    ov::pluginCore::ParamSpecialTextHelper<int> helper ({ 0, numSyncedDivisions - 1 });
+    ov::pluginCore::ParamSpecialTextHelper<int> helper ({ 0, numSyncedNoteDivisions - 1 });
     helper.defaultValue = defaultValue;
 
-    for (int value = 0; value < numSyncedDivisions; ++value)
-        helper.specialTexts[value] = getNoteDivisionNames (longestSyncedDivision - value);
+    for (int value = 0; value < numSyncedNoteDivisions; ++value)
+        helper.specialTexts[value] = getNoteDivisionNames (shortestSyncedNoteDivision - value);
 
     parameters.push_back (std::make_unique<juce::AudioParameterInt> (
-        juce::ParameterID { ParameterIds::predelayNoteTime, 1 }, "Pre-Delay Note", 0, numSyncedDivisions - 1,
+        juce::ParameterID { ParameterIds::predelayNoteTime, 1 }, "Pre-Delay Note", 0, numSyncedNoteDivisions - 1,
         defaultValue,
         juce::AudioParameterIntAttributes().withStringFromValueFunction (helper).withValueFromStringFunction (helper)));
 }

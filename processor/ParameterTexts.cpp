@@ -56,12 +56,12 @@ juce::String frequencyValueToText (float value, int)
     return juce::String (value, 2);
 }
 
-TextToFloat textToFloatValue (float valueForNonFinite)
+TextToFloat textToFloatValue (float valueForNaN)
 {
-    return [valueForNonFinite] (const juce::String& text)
+    return [valueForNaN] (const juce::String& text)
     {
         const auto value = text.getFloatValue();
-        return std::isfinite (value) ? value : valueForNonFinite;
+        return std::isnan (value) ? valueForNaN : value;
     };
 }
 

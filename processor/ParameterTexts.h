@@ -22,9 +22,10 @@ FloatToText decibelValueToText (float floorDb);
 /** Whole hertz from 10 up, one decimal from 1, "0" near 0, else two decimals. */
 juce::String frequencyValueToText (float value, int maximumStringLength);
 
-/** The number at the start of the text; a text that reads as infinity or
-    not-a-number gives valueForNonFinite, so it never reaches a parameter. */
-TextToFloat textToFloatValue (float valueForNonFinite);
+/** The number at the start of the text, which the parameter limits to its
+    range ("-inf" and "inf" give its bottom and top). A text that reads as
+    not-a-number, which no range can limit, gives valueForNaN instead. */
+TextToFloat textToFloatValue (float valueForNaN);
 
 juce::String syncOptionToText (bool value, int maximumStringLength);
 juce::String enabledDisabledToText (bool value, int maximumStringLength);
@@ -42,6 +43,11 @@ std::function<juce::String (int, int)> choiceIndexToText (juce::StringArray name
 /** The index of the first name equal to the text; 0 when none is. */
 std::function<int (const juce::String&)> textToChoiceIndex (juce::StringArray names);
 
+/** Fixed decimals shown, a number read; a typed not-a-number gives defaultValue. */
 juce::AudioParameterFloatAttributes makeFloatTextAttributes (int numDecimalPlaces, float defaultValue);
+
+/** Decibels shown with "-inf" at or below floorDb, a number read ("-inf"
+    reads back as the bottom of the range); a typed not-a-number gives
+    defaultValue. */
 juce::AudioParameterFloatAttributes makeDecibelTextAttributes (float floorDb, float defaultValue);
 } // namespace ParameterTexts

@@ -14,25 +14,25 @@ namespace
 {
 using Position = juce::Optional<juce::AudioPlayHead::PositionInfo>;
 
-// Value v of "predelayNoteTime" selects note division 31 - v.
-constexpr int longestSyncedDivision = 31;
-
 constexpr double gainRampSeconds = 0.01;
 
-/** The host position with what the pre-delay may use of it: a finite tempo
-    and a time-signature denominator within reason. */
+/** The host position with what the pre-delay may use of it: a finite tempo. */
 juce::AudioPlayHead::PositionInfo sanitisedForPreDelay (juce::AudioPlayHead::PositionInfo position) noexcept
 {
     if (const auto bpm = position.getBpm(); bpm.hasValue() && ! std::isfinite (*bpm))
         position.setBpm (juce::nullopt);
 
-    if (auto signature = position.getTimeSignature())
-    {
-        signature->denominator = juce::jlimit (1, SavuAudioProcessor::maximumTimeSigDenominator, signature->denominator);
-        position.setTimeSignature (signature);
-    }
-
     return position;
+}
+
+/** The ring length to ask for when the lines hold too little for a delay:
+    at least twice what they have, so that a tempo sliding down grows them a
+    few times rather than every block (each growth starts them silent), and
+    never beyond the longest pre-delay. */
+int grownLineSize (float delaySamples, int lineSize, double longestSamples) noexcept
+{
+    const auto needed = (double) delaySamples + 1.0;
+    return (int) juce::jmin (longestSamples + 1.0, juce::jmax (needed, 2.0 * (double) lineSize));
 }
 
 Position currentPosition (juce::AudioPlayHead* playHead)
@@ -83,6 +83,8 @@ SavuAudioProcessor::SavuAudioProcessor (const ov::pluginCore::PresetFolders& fol
     localisedStrings.setLanguage ("en");
 }
 
+// The grower's worker touches only the grower's own state, and the grower's
+// destructor stops it first.
 SavuAudioProcessor::~SavuAudioProcessor() = default;
 
 template <typename ParameterType>
@@ -132,6 +134,12 @@ void SavuAudioProcessor::prepareProcessing (double newSampleRate, int maximumExp
     sampleRate = newSampleRate;
     preparedBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
     wetSignalProcessor.prepare (sampleRate, preparedBlockSize);
+
+    // A request made at another rate counts in the wrong samples: the next
+    // block asks again if it still needs longer lines.
+    preDelayLineGrower.request (0);
+    preDelayLineGrower.start();
+
     transportJumpDetector.largestBlockSize = maximumExpectedSamplesPerBlock;
 
     if (const auto position = currentPosition (getPlayHead()))
@@ -148,12 +156,12 @@ void SavuAudioProcessor::prepareProcessing (double newSampleRate, int maximumExp
             tempoSyncedDuration.bpm = juce::jmax (10.0, *bpm);
     }
 
-    // The switches are not looked at here: a path that is switched off fades
-    // from its level to silence over the first ramp.
+    // Each path starts at what its switch allows: one that is switched off
+    // stays silent from the first sample on.
     dryGain.reset (sampleRate, gainRampSeconds);
     wetGain.reset (sampleRate, gainRampSeconds);
-    dryGain.setCurrentAndTargetValue (levelToGain (dry.get(), true));
-    wetGain.setCurrentAndTargetValue (levelToGain (wet.get(), true));
+    dryGain.setCurrentAndTargetValue (levelToGain (dry.get(), dryEnabled.get()));
+    wetGain.setCurrentAndTargetValue (levelToGain (wet.get(), wetEnabled.get()));
 
     // Sized here so that no block allocates it.
     const auto numChannels = juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels());
@@ -226,7 +234,7 @@ void SavuAudioProcessor::updatePreDelay (const Position& position) noexcept
     }
 
     int numerator = 1, denominator = 1;
-    noteDivisionToFraction (longestSyncedDivision - predelayNoteTime.get(), numerator, denominator);
+    noteDivisionToFraction (shortestSyncedNoteDivision - predelayNoteTime.get(), numerator, denominator);
 
     if (duration.sync && (numerator != duration.numerator || denominator != duration.denominator))
     {
@@ -246,11 +254,20 @@ void SavuAudioProcessor::updatePreDelay (const Position& position) noexcept
     if (position.hasValue())
         duration.update (false, sanitisedForPreDelay (*position));
 
-    // The lines hold four seconds from prepare on; a longer synced time is
-    // held at their length rather than growing them on the audio thread.
-    const auto samples = (float) std::round ((double) duration.seconds * sampleRate);
+    // The lines hold four seconds from prepare on. A longer delay is held at
+    // what they hold until longer lines, made off the audio thread, arrive;
+    // beyond the longest pre-delay it is held there for good.
+    auto& lines = wetSignalProcessor.preDelayLines;
+    preDelayLineGrower.takeDelivery (lines);
 
-    for (auto& line : wetSignalProcessor.preDelayLines)
+    const auto longestSamples = std::floor (longestPreDelaySeconds * sampleRate);
+    const auto samples = (float) juce::jmin (std::round ((double) duration.seconds * sampleRate), longestSamples);
+
+    preDelayLineGrower.request (samples > (float) lines[0].getMaximumDelaySamples()
+                                    ? grownLineSize (samples, lines[0].getSize(), longestSamples)
+                                    : 0);
+
+    for (auto& line : lines)
     {
         const auto target = samples < 0.0f ? 0.0f : juce::jmin ((float) line.getMaximumDelaySamples(), samples);
         line.delaySamples.setTargetValue ((double) target);

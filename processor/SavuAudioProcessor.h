@@ -2,6 +2,7 @@
 
 #include "engine/WetSignalProcessor.h"
 #include "pluginCore/PluginProcessor.h"
+#include "processor/PreDelayLineGrower.h"
 #include "processor/TempoSyncedDuration.h"
 #include "processor/TransportJumpDetector.h"
 
@@ -11,6 +12,8 @@
 
     Threading: prepareProcessing and processAudioBlock run on the host's
     preparation and audio threads, never at once; processing never allocates.
+    Pre-delay lines longer than the prepared four seconds are made by a
+    worker thread (PreDelayLineGrower), started by the first preparation.
 */
 class SavuAudioProcessor : public ov::pluginCore::PluginProcessor
 {
@@ -60,9 +63,9 @@ public:
     /** A level at or below this, in dB, is silence. */
     static constexpr float minimumGainDb = -60.0f;
 
-    /** Hosts may report any time signature; the synced pre-delay stays within
-        the lines' four seconds anyway, this only keeps the arithmetic sane. */
-    static constexpr int maximumTimeSigDenominator = 64;
+    /** The longest pre-delay, seconds: the lines grow up to it, and a
+        longer synced time is held at it. */
+    static constexpr double longestPreDelaySeconds = 32.0;
 
 private:
     explicit SavuAudioProcessor (const ov::pluginCore::PresetFolders& folders);
@@ -80,6 +83,7 @@ private:
     TransportJumpDetector transportJumpDetector;
     TempoSyncedDuration tempoSyncedDuration;
     WetSignalProcessor wetSignalProcessor;
+    PreDelayLineGrower preDelayLineGrower;
     double sampleRate = 0.0;
     int preparedBlockSize = 0;
     juce::AudioBuffer<float> dryBuffer;

@@ -178,4 +178,41 @@ TEST (PreDelayLine, SetSizeNeverShrinksAndClearsTheRing)
     EXPECT_EQ (line.processSample (0.0f), 0.5f); // the first sample, 10 later
 }
 
+TEST (PreDelayLine, ALongerRingSwapsInSilentWithoutAllocatingAndTheOldOneComesBack)
+{
+    PreDelayLine line;
+    line.setSize (100);
+    line.delaySamples.setCurrentAndTargetValue (10.0);
+
+    for (int n = 0; n < 50; ++n)
+        line.processSample (1.0f);
+
+    auto shorter = PreDelayLine::makeRing (100);
+    auto longer = PreDelayLine::makeRing (300);
+    ASSERT_EQ (longer.size(), 301u); // the guard included
+
+    {
+        const savu::test::ScopedAllocationCounter allocations;
+        EXPECT_FALSE (line.swapInRing (shorter)); // no longer: left where it is
+        EXPECT_EQ (shorter.size(), 101u);
+        EXPECT_EQ (line.getSize(), 100);
+
+        EXPECT_TRUE (line.swapInRing (longer));
+        EXPECT_EQ (allocations.getCount(), 0);
+    }
+
+    // The previous storage, still holding the recorded ones, is handed back.
+    EXPECT_EQ (longer.size(), 101u);
+    EXPECT_EQ (longer[0], 1.0f);
+
+    EXPECT_EQ (line.getSize(), 300);
+    EXPECT_EQ (line.delaySamples.getTargetValue(), 10.0);
+    line.delaySamples.setCurrentAndTargetValue (299.0);
+
+    for (int n = 0; n < 299; ++n)
+        ASSERT_EQ (line.processSample (n == 0 ? 0.5f : 0.0f), 0.0f) << n;
+
+    EXPECT_EQ (line.processSample (0.0f), 0.5f);
+}
+
 } // namespace

@@ -13,6 +13,8 @@ using savu::test::ControlFixture;
 
 namespace
 {
+constexpr auto pollIntervalMs = ov::pluginCore::ParameterValueHandover::pollIntervalMs;
+
 /** Records every value applied to it, in order. */
 class RecordingControl : public ov::pluginCore::AttachedParamsControlBase
 {
@@ -72,7 +74,7 @@ TEST_F (AttachedParamsControlBaseTest, ChangesFromAnotherThreadArriveAtTheNextPo
     EXPECT_FALSE (control.isValueWaiting ("low"));
     EXPECT_EQ (control.applied, juce::StringArray ("low=2000", "high=10100"));
 
-    savu::test::pumpMessagesFor (3 * RecordingControl::pollIntervalMs);
+    savu::test::pumpMessagesFor (3 * pollIntervalMs);
     EXPECT_EQ (control.applied.size(), 2);
 }
 
@@ -84,7 +86,7 @@ TEST_F (AttachedParamsControlBaseTest, AMessageThreadChangeAlsoAppliesValuesStil
     processor.setValue ("high", 7000.0f);
     EXPECT_EQ (control.applied, juce::StringArray ("low=300", "high=7000"));
 
-    savu::test::pumpMessagesFor (3 * RecordingControl::pollIntervalMs);
+    savu::test::pumpMessagesFor (3 * pollIntervalMs);
     EXPECT_EQ (control.applied.size(), 2);
 }
 
@@ -134,10 +136,10 @@ TEST_F (AttachedParamsControlBaseTest, ADestroyedControlIsNeitherPolledNorCalled
     doomed->~RecordingControl();
     std::memset (storage, 0xa5, sizeof (storage));
 
-    savu::test::pumpMessagesFor (3 * RecordingControl::pollIntervalMs);
+    savu::test::pumpMessagesFor (3 * pollIntervalMs);
     processor.setValue ("low", 600.0f);
     onWorkerThread ([this] { processor.setValue ("low", 700.0f); });
-    savu::test::pumpMessagesFor (3 * RecordingControl::pollIntervalMs);
+    savu::test::pumpMessagesFor (3 * pollIntervalMs);
 
     EXPECT_EQ (control.applied, juce::StringArray ("low=500", "low=600", "low=700"));
 }

@@ -112,8 +112,6 @@ TEST_F (ComponentMouseAnimatorTest, EachEventRunsItsPhaseForFourTicksThenTheAnim
         EXPECT_EQ (animator.refreshes, 4);
         EXPECT_EQ (animator.getState(), ComponentMouseAnimator::idle);
         EXPECT_FALSE (animator.isTimerRunning());
-        c.event (animator, target); // clean up the last event's state
-        animator.stopTimer();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/pluginCore/GlyphRecorder.h"
 #include "tests/pluginCore/MessagePump.h"
+#include "tests/pluginCore/TestProcessor.h"
+#include "tests/support/TemporaryDataFolders.h"
 
 #include "pluginCore/DisplayTextComponent.h"
 #include "pluginCore/LookAndFeel.h"
@@ -515,7 +517,9 @@ TEST_F (LookAndFeelTest, TextButtonFontFitsTheButton)
 
 TEST_F (LookAndFeelTest, TextButtonsInThePluginHeaderUseMostOfTheirHeight)
 {
-    ov::pluginCore::PluginHeaderComponent header;
+    savu::test::TemporaryDataFolders dataFolders;
+    savu::test::TestProcessor processor (savu::test::TestProcessor::foldersBelow (dataFolders.getRoot()));
+    ov::pluginCore::PluginHeaderComponent header (processor.getPresetsManager(), nullptr);
     juce::Component row;
     juce::TextButton button ("A caption far wider than its button");
     header.addAndMakeVisible (row);

@@ -54,9 +54,9 @@ TEST (ParamSpecialTextHelper, TextToValue)
                     Case { "-1e12", std::numeric_limits<int>::min() },
                     Case { "3000000000", std::numeric_limits<int>::min() },
                     Case { "2000000000", 2000000000 },
-                    Case { "nan", 4 },          // never a parameter value
-                    Case { "inf", 4 },
-                    Case { "-inf", 4 } })
+                    Case { "nan", 4 },          // no range limits it: the default instead
+                    Case { "inf", std::numeric_limits<int>::min() }, // beyond int like any other
+                    Case { "-inf", std::numeric_limits<int>::min() } })
         EXPECT_EQ (helper (juce::String (c.text)), c.expected) << c.text;
 }
 

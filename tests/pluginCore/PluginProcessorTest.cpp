@@ -1,5 +1,5 @@
-#include "pluginCore/PluginEditor.h"
 #include "tests/pluginCore/ProcessorFixture.h"
+#include "tests/pluginCore/TestEditor.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -50,12 +50,6 @@ protected:
             }
         }
     }
-};
-
-class FixedSizeEditor : public ov::pluginCore::PluginEditor
-{
-public:
-    using ov::pluginCore::PluginEditor::PluginEditor;
 };
 } // namespace
 
@@ -194,7 +188,10 @@ TEST_F (PluginProcessorTest, CreateEditorInitialisesTheProductsEditorWithTheSave
 {
     EXPECT_EQ (processor.createEditor(), nullptr);
 
-    processor.editorFactory = [] (TestProcessor& owner) { return new FixedSizeEditor (owner); };
+    // No update check from this editor.
+    juce::SharedResourcePointer<ov::pluginCore::PluginSettings>()->tree.setProperty (ov::pluginCore::SettingsIds::checkForUpdates, "0", nullptr);
+
+    processor.editorFactory = [] (TestProcessor& owner) { return new savu::test::TestEditor (owner); };
     processor.setSavedEditorSize (640, 480);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
@@ -202,6 +199,7 @@ TEST_F (PluginProcessorTest, CreateEditorInitialisesTheProductsEditorWithTheSave
     EXPECT_EQ (editor->getWidth(), 640);
     EXPECT_EQ (editor->getHeight(), 480);
     EXPECT_EQ (&editor->processor, &processor);
+    EXPECT_TRUE (dynamic_cast<ov::pluginCore::PluginEditor&> (*editor).isInitialised());
 }
 
 TEST_F (PluginProcessorTest, ParameterChangesMarkThePresetDirtyOnlyOnceRegistered)

@@ -1,4 +1,4 @@
-#include "pluginCore/AttachedParamsControlBase.h"
+#include "pluginCore/ParameterValueHandover.h"
 #include "pluginCore/PluginSliderControl.h"
 #include "tests/pluginCore/ControlTestProcessor.h"
 #include "tests/pluginCore/MessagePump.h"
@@ -385,7 +385,7 @@ TEST_F (PluginSliderControlTest, ADestroyedControlIsNeitherPolledNorCalledByTheT
 
     processor.setValue ("high", 600.0f);
     std::thread ([this] { processor.setValue ("low", 700.0f); }).join();
-    savu::test::pumpMessagesFor (3 * PluginSliderControl::pollIntervalMs);
+    savu::test::pumpMessagesFor (3 * ov::pluginCore::ParameterValueHandover::pollIntervalMs);
     EXPECT_EQ (processor.value ("low"), 700.0f);
     EXPECT_EQ (processor.value ("high"), 600.0f);
 }

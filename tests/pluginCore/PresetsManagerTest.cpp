@@ -1,6 +1,9 @@
+#include "tests/pluginCore/MessagePump.h"
 #include "tests/pluginCore/ProcessorFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using savu::test::HostGestureCounter;
 using savu::test::ProcessorFixture;
@@ -366,4 +369,109 @@ TEST_F (PresetsManagerTest, FoldersArePresetsOwnCopy)
     EXPECT_EQ (manager().getFolders().userFolder, folders.userFolder);
     EXPECT_EQ (manager().getFolders().initPresetFile, folders.initPresetFile);
     EXPECT_EQ (manager().getFolders().presetExtension, ".tpreset");
+}
+
+namespace
+{
+/** Records the events as the fixture's listener does, and whether any call
+    came on another thread than the message thread. */
+class ThreadCheckingListener : public savu::test::RecordingPresetsListener
+{
+public:
+    void presetLoaded (ov::pluginCore::PresetsManager& manager, const juce::File& file) override
+    {
+        noteThread();
+        RecordingPresetsListener::presetLoaded (manager, file);
+    }
+
+    void dirtyStateChanged (ov::pluginCore::PresetsManager& manager, bool isDirty) override
+    {
+        noteThread();
+        RecordingPresetsListener::dirtyStateChanged (manager, isDirty);
+    }
+
+    bool calledOffTheMessageThread = false;
+
+private:
+    void noteThread()
+    {
+        if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+            calledOffTheMessageThread = true;
+    }
+};
+
+template <typename Function>
+void runOnOtherThread (Function&& function)
+{
+    std::thread thread (std::forward<Function> (function));
+    thread.join();
+}
+} // namespace
+
+// Listeners are added and removed on the message thread and JUCE's listener
+// list has no lock, so a change from the audio thread must not call them there.
+TEST_F (PresetsManagerTest, DirtyChangesFromOtherThreadsReachListenersOnTheMessageThread)
+{
+    ThreadCheckingListener listener;
+    manager().addListener (&listener);
+
+    runOnOtherThread ([this] { processor.setValue ("mix", 10.0f); });
+    EXPECT_TRUE (manager().isDirty());
+    EXPECT_TRUE (listener.events.isEmpty()) << "called before the message thread ran";
+
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return ! listener.events.isEmpty(); }, 2000));
+    EXPECT_EQ (listener.events, juce::StringArray ("dirty:1"));
+
+    // Set and cleared again before the message thread looks: nothing to tell.
+    manager().setDirty (false);
+    listener.events.clear();
+    runOnOtherThread ([this] { manager().setDirty (true); manager().setDirty (false); });
+    savu::test::pumpMessagesFor (50);
+    EXPECT_TRUE (listener.events.isEmpty()) << listener.events.joinIntoString (",");
+
+    EXPECT_FALSE (listener.calledOffTheMessageThread);
+    manager().removeListener (&listener);
+}
+
+TEST_F (PresetsManagerTest, AListenerRemovedBeforeTheUpdateIsNeverCalled)
+{
+    auto listener = std::make_unique<ThreadCheckingListener>();
+    manager().addListener (listener.get());
+
+    runOnOtherThread ([this] { processor.setValue ("gain", -30.0f); });
+
+    // An editor closing while the change is on its way.
+    manager().removeListener (listener.get());
+    listener.reset();
+
+    presetsListener.events.clear();
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return ! presetsListener.events.isEmpty(); }, 2000));
+    EXPECT_EQ (presetsListener.events, juce::StringArray ("dirty:1"));
+}
+
+TEST_F (PresetsManagerTest, AHostRestoreTellsListenersOfTheRestoredPresetOnTheMessageThread)
+{
+    const auto preset = writePreset ("Restored.tpreset", -12.0f, 30.0f);
+
+    TestProcessor source (folders);
+    ASSERT_TRUE (source.getPresetsManager().loadPreset (preset));
+    const auto chunk = chunkOf (source);
+
+    ThreadCheckingListener listener;
+    manager().addListener (&listener);
+
+    // Hosts may restore on a thread of their own.
+    runOnOtherThread ([&] { restore (chunk); });
+    EXPECT_EQ (manager().getCurrentPresetFile(), preset);
+    EXPECT_TRUE (listener.events.isEmpty()) << "called on the host's thread";
+
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return listener.events.contains ("loaded:Restored.tpreset"); }, 2000));
+    EXPECT_FALSE (listener.calledOffTheMessageThread);
+
+    // On the message thread the listeners hear of it before restore returns.
+    listener.events.clear();
+    restore (chunk);
+    EXPECT_TRUE (listener.events.contains ("loaded:Restored.tpreset")) << listener.events.joinIntoString (",");
+
+    manager().removeListener (&listener);
 }

@@ -37,8 +37,8 @@ public:
     double getTailLengthSeconds() const override { return 0.0; }
     void reset() override { ++resetCount; }
 
-    juce::String getReleaseNotesUrl() override { return "https://127.0.0.1/releaseNotes/test"; }
-    juce::String getProductPageUrl() override { return "https://127.0.0.1/product/test"; }
+    juce::String getReleaseNotesUrl() override { return releaseNotesUrl; }
+    juce::String getProductPageUrl() override { return productPageUrl; }
     void prepareProcessing (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     int getMaxLatencySamples (const juce::dsp::ProcessSpec&) override { return maxLatencySamples; }
     void processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
@@ -50,6 +50,10 @@ public:
     void prepareLoadedDataTree (juce::ValueTree loadedTree) override;
 
     juce::String name;
+    /** Local addresses: a test that lets the editor check for updates points
+        the first at its own web server. */
+    juce::String releaseNotesUrl { "https://127.0.0.1/releaseNotes/test" };
+    juce::String productPageUrl { "https://127.0.0.1/product/test" };
     int maxLatencySamples = 0;
     int betaNumber = -1; ///< below 0: not a beta
 

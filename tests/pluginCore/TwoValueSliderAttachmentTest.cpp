@@ -1,4 +1,4 @@
-#include "pluginCore/AttachedParamsControlBase.h"
+#include "pluginCore/ParameterValueHandover.h"
 #include "pluginCore/TwoValueSliderAttachment.h"
 #include "tests/pluginCore/ControlTestProcessor.h"
 #include "tests/pluginCore/MessagePump.h"
@@ -187,7 +187,7 @@ TEST_F (TwoValueSliderAttachmentTest, AutomationAndTheUserMovingThumbsAtOnceNeve
 
     running = false;
     automation.join();
-    savu::test::pumpMessagesFor (3 * ov::pluginCore::AttachedParamsControlBase::pollIntervalMs);
+    savu::test::pumpMessagesFor (3 * ov::pluginCore::ParameterValueHandover::pollIntervalMs);
     EXPECT_EQ ((float) slider.getMinValue(), processor.value ("low"));
     EXPECT_EQ ((float) slider.getMaxValue(), processor.value ("high"));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 TEST (PitchIntervals, NamesAndSemitones)
 {
@@ -40,25 +41,34 @@ TEST (PitchIntervals, NamesAndSemitones)
 
 TEST (NoteDivisions, NamesAndFractions)
 {
-    struct Case { int index; const char* name; int numerator; int denominator; };
+    struct Row { const char* name; int numerator; int denominator; };
 
-    for (auto c : { Case { 0, "16/1d", 24, 1 },
-                    Case { 2, "16/1t", 32, 3 },
-                    Case { 13, "1/1", 1, 1 },
-                    Case { 19, "1/4", 1, 4 },
-                    Case { 20, "1/4t", 2, 12 },   // unreduced, as stored
-                    Case { 23, "1/8t", 2, 24 },
-                    Case { 25, "1/16", 1, 16 },
-                    Case { 26, "1/16t", 2, 48 },
-                    Case { 29, "1/32t", 1, 48 },
-                    Case { 31, "1/64", 1, 64 },
-                    Case { 32, "1/64t", 1, 96 } })
+    // Every row, longest first; the unreduced triplet pairs (2/12, 2/24, 2/48)
+    // are stored as listed, since fractions compare member by member.
+    const Row table[] = {
+        { "16/1d", 24, 1 },  { "16/1", 16, 1 }, { "16/1t", 32, 3 },
+        { "8/1d", 12, 1 },   { "8/1", 8, 1 },   { "8/1t", 16, 3 },
+        { "4/1d", 6, 1 },    { "4/1", 4, 1 },   { "4/1t", 8, 3 },
+        { "2/1d", 3, 1 },    { "2/1", 2, 1 },   { "2/1t", 4, 3 },
+        { "1/1d", 3, 2 },    { "1/1", 1, 1 },   { "1/1t", 2, 3 },
+        { "1/2d", 3, 4 },    { "1/2", 1, 2 },   { "1/2t", 1, 3 },
+        { "1/4d", 3, 8 },    { "1/4", 1, 4 },   { "1/4t", 2, 12 },
+        { "1/8d", 3, 16 },   { "1/8", 1, 8 },   { "1/8t", 2, 24 },
+        { "1/16d", 3, 32 },  { "1/16", 1, 16 }, { "1/16t", 2, 48 },
+        { "1/32d", 3, 64 },  { "1/32", 1, 32 }, { "1/32t", 1, 48 },
+        { "1/64d", 3, 128 }, { "1/64", 1, 64 }, { "1/64t", 1, 96 },
+    };
+
+    static_assert (std::size (table) == numNoteDivisions);
+
+    for (int index = 0; index < numNoteDivisions; ++index)
     {
+        const auto& row = table[index];
         int numerator = 0, denominator = 0;
-        noteDivisionToFraction (c.index, numerator, denominator);
-        EXPECT_EQ (getNoteDivisionNames (c.index), c.name);
-        EXPECT_EQ (numerator, c.numerator) << c.index;
-        EXPECT_EQ (denominator, c.denominator) << c.index;
+        noteDivisionToFraction (index, numerator, denominator);
+        EXPECT_EQ (getNoteDivisionNames (index), row.name) << index;
+        EXPECT_EQ (numerator, row.numerator) << row.name;
+        EXPECT_EQ (denominator, row.denominator) << row.name;
     }
 
     for (auto outside : { -1, 33 })
@@ -80,7 +90,8 @@ TEST (NoteDivisions, Durations)
                     Case { 120.0, 8, 1, 4, 1.0f },
                     Case { 60.0, 4, 2, 12, 2.0f / 3.0f },
                     Case { 0.5, 4, 1, 4, 60.0f },     // tempo floored at 1 bpm
-                    Case { 120.0, 4, 1, 0, 2.0f } })  // denominator floored at 1
+                    Case { 120.0, 4, 1, 0, 2.0f },    // denominator floored at 1
+                    Case { 120.0, 1 << 30, 32, 3, 5726623061.0f } }) // beyond int on the way, still defined
         EXPECT_FLOAT_EQ (noteDivisionToSeconds (c.bpm, c.timeSigDenominator, c.numerator, c.denominator), c.seconds);
 
     EXPECT_FLOAT_EQ (noteDivisionToBeats (8, 3, 8), 3.0f);

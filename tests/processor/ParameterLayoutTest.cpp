@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -74,6 +75,16 @@ protected:
     savu::test::TemporaryDataFolders dataFolders;
     SavuAudioProcessor processor;
 };
+
+/** The number of decimals of a text that is a plain number, or -1 for any other text. */
+int decimalsOfNumber (const juce::String& text)
+{
+    if (text.isEmpty() || ! text.containsOnly ("-0123456789.") || ! text.containsAnyOf ("0123456789"))
+        return -1;
+
+    const auto point = text.indexOfChar ('.');
+    return point < 0 ? 0 : text.length() - point - 1;
+}
 } // namespace
 
 TEST_F (ParameterLayoutTest, IdsOrderRangesDefaultsAndLabels)
@@ -161,13 +172,7 @@ TEST_F (ParameterLayoutTest, TextToValue)
     struct Case { const char* id; const char* text; float expected; };
 
     for (auto c : { Case { "predelayFreeTime", "250 ms", 250.0f },
-                    Case { "predelayFreeTime", "nan", 0.0f },     // never NaN: the default
-                    Case { "feedback", "inf", 50.0f },
-                    Case { "feedback", "-inf", 50.0f },
-                    Case { "hiCut", "nan", 20000.0f },
                     Case { "freqShiftFreq", "150 Hz", 150.0f },
-                    Case { "freqShiftFreq", "nan", 0.0f },
-                    Case { "dry", "inf", -6.0f },
                     Case { "predelaySyncOption", "Synced", 1.0f },
                     Case { "predelaySyncOption", "synced", 0.0f },
                     Case { "predelaySyncOption", "1", 0.0f },
@@ -186,9 +191,93 @@ TEST_F (ParameterLayoutTest, TextToValue)
                     Case { "predelayNoteTime", "1/1", 18.0f },
                     Case { "predelayNoteTime", "7.9", 7.0f },
                     Case { "predelayNoteTime", "40", 18.0f },
-                    Case { "predelayNoteTime", "1e10", 0.0f },   // beyond int: the lowest, then limited
-                    Case { "predelayNoteTime", "nan", 6.0f } })
+                    Case { "predelayNoteTime", "-3", 0.0f } })
         EXPECT_NEAR (plainFromText (c.id, c.text), c.expected, 1.0e-4f) << c.id << " from " << c.text;
+}
+
+TEST_F (ParameterLayoutTest, NonFiniteAndHugeTypedNumbers)
+{
+    enum Outcome { bottom, top, byDefault };
+    struct Reader { Outcome minusInf, inf, nan, huge; };
+
+    // Float parameters let JUCE limit the number to the range; NaN, which no
+    // range can limit, gives the default.
+    constexpr Reader number { bottom, top, byDefault, top };
+    // The note-division helper sends every number beyond int to the bottom.
+    constexpr Reader noteHelper { bottom, bottom, byDefault, bottom };
+    // Interval names and switch texts: nothing matches, so the first interval, or off.
+    constexpr Reader name { bottom, bottom, bottom, bottom };
+
+    for (const auto& e : expectedLayout)
+    {
+        const auto& reader = e.kind == Kind::floating ? number
+                           : juce::String (e.id) == "predelayNoteTime" ? noteHelper
+                                                                       : name;
+        auto& p = parameter (e.id);
+
+        struct Typed { const char* text; Outcome outcome; };
+
+        for (auto typed : { Typed { "-inf", reader.minusInf }, Typed { "inf", reader.inf },
+                            Typed { "nan", reader.nan }, Typed { "1e10", reader.huge } })
+        {
+            const auto expected = typed.outcome == bottom ? 0.0f : typed.outcome == top ? 1.0f : p.getDefaultValue();
+            EXPECT_FLOAT_EQ (p.getValueForText (typed.text), expected) << e.id << " from " << typed.text;
+        }
+    }
+}
+
+// Whatever a parameter shows, typed back, shows again: the same text, or,
+// where the display's own rounding lands on a neighbour ("-60.0" dB is
+// "-inf", "10.0" Hz is "10"), a text that stays put when typed once more.
+// Only a number can round, and by no more than half its last digit.
+TEST_F (ParameterLayoutTest, EveryShownTextTypesBack)
+{
+    constexpr int gridSteps = 4000;
+
+    // Plain values at the edges of the displays' rounding; each float
+    // parameter takes those inside its range.
+    const float edges[] = { -59.96f, -59.95f, -0.05f, -0.04f, 0.04f, 0.05f, -9.96f, -0.996f, 0.00015f, 0.0002f,
+                            0.995f, 0.996f, 9.95f, 9.96f, 10.5f, 12.5f, 13.5f, 99.5f, 100.5f, 499.95f,
+                            4999.5f, 19999.5f };
+
+    for (const auto& e : expectedLayout)
+    {
+        auto& p = parameter (e.id);
+        std::vector<float> grid;
+
+        for (int i = 0; i <= gridSteps; ++i)
+            grid.push_back ((float) i / (float) gridSteps);
+
+        if (e.kind == Kind::floating)
+            for (auto plain : edges)
+                if (plain >= e.start && plain <= e.end)
+                    grid.push_back (p.convertTo0to1 (plain));
+
+        for (auto normalised : grid)
+        {
+            p.setValueNotifyingHost (normalised);
+            const auto shown = p.getCurrentValueAsText();
+            const auto shownValue = p.convertFrom0to1 (p.getValue());
+
+            p.setValueNotifyingHost (p.getValueForText (shown));
+            const auto shownAgain = p.getCurrentValueAsText();
+
+            if (shownAgain == shown)
+                continue;
+
+            const auto decimals = decimalsOfNumber (shown);
+            ASSERT_GE (decimals, 0) << e.id << ": \"" << shown << "\" typed back shows \"" << shownAgain << "\"";
+
+            const auto halfStep = 0.5 * std::pow (10.0, -decimals);
+            const auto typedValue = p.convertFrom0to1 (p.getValue());
+            EXPECT_LE (std::abs ((double) typedValue - (double) shownValue), halfStep * 1.001 + 1.0e-5 * std::abs (shownValue))
+                << e.id << ": \"" << shown << "\" typed back shows \"" << shownAgain << "\", not a neighbour";
+
+            p.setValueNotifyingHost (p.getValueForText (shownAgain));
+            EXPECT_EQ (p.getCurrentValueAsText(), shownAgain)
+                << e.id << ": \"" << shown << "\" typed back shows \"" << shownAgain << "\", which does not stay";
+        }
+    }
 }
 
 // Values that a skewed range cannot carry exactly through normalisation are

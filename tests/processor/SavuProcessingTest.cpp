@@ -76,6 +76,63 @@ protected:
         processor.processBlock (buffer, midi);
     }
 
+    /** Processes numBlocks silent blocks of 256 samples (into a buffer
+        made beforehand, so that nothing here allocates). */
+    void runSilence (SavuAudioProcessor& target, int numBlocks)
+    {
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            silentBlock.clear();
+            target.processBlock (silentBlock, midiBlock);
+        }
+    }
+
+    /** Processes silent blocks, as a host would while the pre-delay lines
+        grow, until they hold a delay of samples; false when they still do
+        not after a few seconds. Meanwhile every block must hold the delay at
+        what the lines have. */
+    bool runUntilLinesHold (SavuAudioProcessor& target, double samples)
+    {
+        const auto& line = target.getWetSignalProcessor().preDelayLines[0];
+        const auto giveUp = juce::Time::getMillisecondCounter() + 5000;
+
+        while ((double) line.getMaximumDelaySamples() < samples)
+        {
+            if (juce::Time::getMillisecondCounter() > giveUp)
+                return false;
+
+            juce::Thread::sleep (1);
+            runSilence (target, 1);
+            EXPECT_NEAR (line.delaySamples.getTargetValue(), juce::jmin (samples, (double) line.getMaximumDelaySamples()), 0.5);
+        }
+
+        return true;
+    }
+
+    /** Feeds an impulse into both channels and returns how many samples
+        later the first sound comes out, or -1 within maximumSamples. */
+    int firstSoundAfterAnImpulse (SavuAudioProcessor& target, int maximumSamples)
+    {
+        for (int start = 0; start < maximumSamples; start += silentBlock.getNumSamples())
+        {
+            silentBlock.clear();
+
+            if (start == 0)
+            {
+                silentBlock.setSample (0, 0, 1.0f);
+                silentBlock.setSample (1, 0, 1.0f);
+            }
+
+            target.processBlock (silentBlock, midiBlock);
+
+            for (int i = 0; i < silentBlock.getNumSamples(); ++i)
+                if (silentBlock.getSample (0, i) != 0.0f || silentBlock.getSample (1, i) != 0.0f)
+                    return start + i;
+        }
+
+        return -1;
+    }
+
     double preDelayTarget() const
     {
         return processor.getWetSignalProcessor().preDelayLines[0].delaySamples.getTargetValue();
@@ -84,6 +141,8 @@ protected:
     savu::test::TemporaryDataFolders dataFolders;
     FakePlayHead playHead;
     SavuAudioProcessor processor;
+    juce::AudioBuffer<float> silentBlock { 2, 256 };
+    juce::MidiBuffer midiBlock;
 };
 } // namespace
 
@@ -105,37 +164,41 @@ TEST_F (SavuProcessingTest, DryLevelWithWetOff)
                     Case { 12.0f, 2.0f * decibelsToGain (12.0f) } })
     {
         set (ParameterIds::wetEnabled, 0.0f);
+        set (ParameterIds::wet, 12.0f);
         set (ParameterIds::dry, c.dryDb);
         prepare();
 
-        // The wet level fades out over the first 480 samples after prepare.
-        auto first = sineBlock (512);
-        process (first);
+        // The wet path is off from the first sample after prepare, however loud.
+        for (int block = 0; block < 4; ++block)
+        {
+            auto buffer = sineBlock (512, block * 512);
+            const auto input = buffer;
+            process (buffer);
 
-        auto buffer = sineBlock (512, 512);
-        const auto input = buffer;
-        process (buffer);
-
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < 512; ++i)
-                ASSERT_NEAR (buffer.getSample (channel, i), c.expectedRatio * input.getSample (channel, i), 1.0e-6f)
-                    << c.dryDb << " dB, channel " << channel << ", sample " << i;
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_NEAR (buffer.getSample (channel, i), c.expectedRatio * input.getSample (channel, i), 1.0e-6f)
+                        << c.dryDb << " dB, block " << block << ", channel " << channel << ", sample " << i;
+        }
     }
 }
 
-TEST_F (SavuProcessingTest, DrySwitchedOffIsSilentWhateverItsLevel)
+TEST_F (SavuProcessingTest, DrySwitchedOffIsSilentFromTheFirstSampleWhateverItsLevel)
 {
-    set (ParameterIds::wetEnabled, 0.0f);
+    // The wet path runs but is heard through no branch: it adds exact zeros.
+    for (const auto& id : { ParameterIds::pitchShift1Gain, ParameterIds::pitchShift2Gain, ParameterIds::freqShiftGain })
+        set (id, 0.0f);
+
     set (ParameterIds::dryEnabled, 0.0f);
     set (ParameterIds::dry, 12.0f);
     prepare();
 
-    auto first = sineBlock (512);
-    process (first);
-    auto buffer = sineBlock (512, 512);
-    process (buffer);
-
-    EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f);
+    for (int block = 0; block < 4; ++block)
+    {
+        auto buffer = sineBlock (512, block * 512);
+        process (buffer);
+        EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f) << "block " << block;
+    }
 }
 
 TEST_F (SavuProcessingTest, AllBranchLevelsAtZeroLeaveExactlyTheDoubledDrySignal)
@@ -185,9 +248,6 @@ TEST_F (SavuProcessingTest, BothPathsAtZeroDecibelsGiveTwiceTheirSum)
         const auto input = both;
         process (both);
         wetOnly.processBlock (wetAlone, midi);
-
-        if (block < 2)
-            continue; // the dry path fades in over the first 480 samples
 
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < 512; ++i)
@@ -248,20 +308,26 @@ TEST_F (SavuProcessingTest, PreDelayInSamples)
         double expectedSamples;
     };
 
-    constexpr double fourSecondsAt48k = 4.0 * 48000.0 - 1.0; // the longest the lines hold
+    constexpr double longestAt48k = 32.0 * 48000.0;
 
     for (auto c : { Case { false, 500.0f, 6, 120.0, 4, 4, 48000.0, 24000.0 },
                     Case { false, 0.0f, 6, 120.0, 4, 4, 48000.0, 0.0 },
                     Case { false, 100.0f, 6, 120.0, 4, 4, 44100.0, 4410.0 },
-                    Case { true, 0.0f, 6, 120.0, 4, 4, 48000.0, 6000.0 },     // 1/16 at 120 bpm: 0.125 s
-                    Case { true, 0.0f, 6, 120.0, 6, 8, 48000.0, 12000.0 },    // in 6/8 a beat is an eighth
-                    Case { true, 0.0f, 12, 90.0, 4, 4, 96000.0, 64000.0 },    // 1/4 at 90 bpm
-                    Case { true, 0.0f, 11, 120.0, 4, 4, 48000.0, 16000.0 },   // 1/4t: 1/3 s
-                    Case { true, 0.0f, 18, 60.0, 4, 4, 48000.0, fourSecondsAt48k },
-                    Case { true, 0.0f, 18, 20.0, 4, 4, 48000.0, fourSecondsAt48k }, // 12 s: held at the lines' length
-                    Case { true, 0.0f, 6, 5.0, 4, 4, 48000.0, 72000.0 },      // tempo floored at 10 bpm
-                    Case { true, 0.0f, 6, 120.0, 4, 100000, 48000.0, 96000.0 } }) // denominator held at 64
+                    Case { true, 0.0f, 6, 120.0, 4, 4, 48000.0, 6000.0 },      // 1/16 at 120 bpm: 0.125 s
+                    Case { true, 0.0f, 6, 120.0, 6, 8, 48000.0, 12000.0 },     // in 6/8 a beat is an eighth
+                    Case { true, 0.0f, 12, 90.0, 4, 4, 96000.0, 64000.0 },     // 1/4 at 90 bpm
+                    Case { true, 0.0f, 11, 120.0, 4, 4, 48000.0, 16000.0 },    // 1/4t: 1/3 s
+                    Case { true, 0.0f, 18, 60.0, 4, 4, 48000.0, 192000.0 },    // 4 s: one sample beyond the prepared lines
+                    Case { true, 0.0f, 18, 20.0, 4, 4, 48000.0, 576000.0 },    // 12 s
+                    Case { true, 0.0f, 12, 120.0, 4, 128, 48000.0, 768000.0 }, // 32 beats of 1/128 at 120 bpm: 16 s
+                    Case { true, 0.0f, 18, 10.0, 4, 128, 48000.0, longestAt48k }, // 768 s: held at 32 s
+                    Case { true, 0.0f, 6, 5.0, 4, 4, 48000.0, 72000.0 },       // tempo floored at 10 bpm
+                    Case { true, 0.0f, 6, 120.0, 4, 100000, 48000.0, longestAt48k } })
     {
+        SCOPED_TRACE (juce::String ("sync ") + (c.sync ? "on, " : "off, ") + juce::String (c.freeMs) + " ms, note "
+                      + juce::String (c.noteValue) + ", " + juce::String (c.bpm) + " bpm, " + juce::String (c.numerator)
+                      + "/" + juce::String (c.denominator) + " at " + juce::String (c.sampleRate));
+
         SavuAudioProcessor fresh;
         fresh.setPlayHead (&playHead);
         playHead.set (c.bpm, c.numerator, c.denominator);
@@ -272,18 +338,104 @@ TEST_F (SavuProcessingTest, PreDelayInSamples)
         p.getParameter (ParameterIds::predelayNoteTime)->setValueNotifyingHost (p.getParameter (ParameterIds::predelayNoteTime)->convertTo0to1 ((float) c.noteValue));
 
         fresh.prepareToPlay (c.sampleRate, 256);
-        juce::AudioBuffer<float> buffer (2, 256);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        fresh.processBlock (buffer, midi);
+        const auto& lines = fresh.getWetSignalProcessor().preDelayLines;
 
-        EXPECT_NEAR (fresh.getWetSignalProcessor().preDelayLines[0].delaySamples.getTargetValue(), c.expectedSamples, 0.5)
-            << "sync " << c.sync << ", " << c.freeMs << " ms, note " << c.noteValue << ", " << c.bpm << " bpm, "
-            << c.numerator << "/" << c.denominator << " at " << c.sampleRate;
-        EXPECT_EQ (fresh.getWetSignalProcessor().preDelayLines[1].delaySamples.getTargetValue(),
-                   fresh.getWetSignalProcessor().preDelayLines[0].delaySamples.getTargetValue());
+        // The first block holds a longer delay at what the prepared lines hold ...
+        const auto held = juce::jmin (c.expectedSamples, c.sampleRate * 4.0 - 1.0);
+        runSilence (fresh, 1);
+        EXPECT_NEAR (lines[0].delaySamples.getTargetValue(), held, 0.5);
+
+        // ... until the grown lines arrive.
+        EXPECT_TRUE (runUntilLinesHold (fresh, c.expectedSamples));
+        EXPECT_NEAR (lines[0].delaySamples.getTargetValue(), c.expectedSamples, 0.5);
+        EXPECT_EQ (lines[1].delaySamples.getTargetValue(), lines[0].delaySamples.getTargetValue());
+        EXPECT_EQ (lines[1].getSize(), lines[0].getSize());
         fresh.setPlayHead (nullptr);
     }
+}
+
+TEST_F (SavuProcessingTest, ALongSyncedPreDelayGrowsWithoutAllocatingAndEchoesOnTime)
+{
+    // 1/1 at 30 bpm in 4/4 lasts 8 s, twice what the lines hold after prepare.
+    constexpr double sampleRate = 22050.0;
+    constexpr double eightSeconds = 8.0 * sampleRate;
+
+    // The way through the rest of the wet path, measured on an equal
+    // processor without pre-delay.
+    SavuAudioProcessor reference;
+    reference.setRandomSeed (1234567);
+    reference.apvts.getParameter (ParameterIds::dryEnabled)->setValueNotifyingHost (0.0f);
+    reference.apvts.getParameter (ParameterIds::mod)->setValueNotifyingHost (0.0f);
+    reference.prepareToPlay (sampleRate, 256);
+    const auto pathDelay = firstSoundAfterAnImpulse (reference, 4096);
+    ASSERT_GE (pathDelay, 0);
+
+    playHead.set (30.0, 4, 4);
+    set (ParameterIds::predelaySyncOption, 1.0f);
+    set (ParameterIds::predelayNoteTime, 18.0f);
+    set (ParameterIds::dryEnabled, 0.0f);
+    set (ParameterIds::mod, 0.0f);
+    prepare (sampleRate, 256);
+    const auto& line = processor.getWetSignalProcessor().preDelayLines[0];
+
+    const savu::test::ScopedAllocationCounter allocations;
+
+    // Held at what the prepared lines hold until the grown ones arrive.
+    runSilence (processor, 1);
+    EXPECT_EQ (line.delaySamples.getTargetValue(), 4.0 * sampleRate - 1.0);
+    ASSERT_TRUE (runUntilLinesHold (processor, eightSeconds));
+    EXPECT_EQ (line.delaySamples.getTargetValue(), eightSeconds);
+
+    const auto onset = firstSoundAfterAnImpulse (processor, (int) eightSeconds + 4096);
+    const auto audioThreadAllocations = allocations.getCount(); // before a failing check allocates its message
+    EXPECT_NEAR (onset, eightSeconds + pathDelay, 2.0);
+    EXPECT_EQ (audioThreadAllocations, 0);
+}
+
+TEST_F (SavuProcessingTest, TempoChangesAndPreparationsWhileTheLinesGrowStaySafe)
+{
+    set (ParameterIds::predelaySyncOption, 1.0f);
+    set (ParameterIds::predelayNoteTime, 18.0f); // 1/1: 16 s at 15 bpm, under 6 s above 40 bpm
+
+    juce::Random random (3);
+    juce::AudioBuffer<float> buffer (2, 256);
+    const auto& line = processor.getWetSignalProcessor().preDelayLines[0];
+
+    // Preparations at alternating rates while rings are on their way, and a
+    // tempo that keeps asking for longer and shorter lines.
+    for (int round = 0; round < 6; ++round)
+    {
+        prepare (round % 2 == 0 ? 44100.0 : 96000.0, 256);
+        const savu::test::ScopedAllocationCounter allocations;
+
+        for (int block = 0; block < 40; ++block)
+        {
+            playHead.set (block % 8 < 4 ? 15.0 : 40.0 + block, 4, 4);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < 256; ++i)
+                    buffer.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
+
+            process (buffer);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < 256; ++i)
+                    ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i))) << "round " << round << ", block " << block;
+
+            ASSERT_LE (line.delaySamples.getTargetValue(), (double) line.getMaximumDelaySamples());
+
+            if (block % 5 == 0)
+                juce::Thread::sleep (2); // now and then a delivery arrives mid-run
+        }
+
+        EXPECT_EQ (allocations.getCount(), 0) << "round " << round;
+    }
+
+    // Once the tempo settles, the lines reach what it asks (the last round ran at 96 kHz).
+    playHead.set (15.0, 4, 4);
+    runSilence (processor, 1);
+    ASSERT_TRUE (runUntilLinesHold (processor, 16.0 * 96000.0));
+    EXPECT_EQ (preDelayTarget(), 16.0 * 96000.0);
 }
 
 TEST_F (SavuProcessingTest, SyncFollowsTheHostTempoAndTheSwitch)
@@ -412,7 +564,7 @@ TEST_F (SavuProcessingTest, LongAndExtremeRunsStayFiniteWithoutAllocating)
     playHead.set (20.0, 4, 4, 0, true);
     set (ParameterIds::feedback, 100.0f);
     set (ParameterIds::predelaySyncOption, 1.0f);
-    set (ParameterIds::predelayNoteTime, 18.0f); // 12 s at 20 bpm: longer than the lines
+    set (ParameterIds::predelayNoteTime, 18.0f); // 12 s at 20 bpm: longer than the prepared lines
     set (ParameterIds::freqShiftGain, 100.0f);
     set (ParameterIds::freqShiftFreq, 2000.0f);
     set (ParameterIds::wet, 12.0f);

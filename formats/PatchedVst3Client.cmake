@@ -1,0 +1,67 @@
+# savu_use_patched_vst3_client(<target> <patch file>)
+#
+# JUCE 7.0.5's VST3 client trusts sizes that it reads from a stored state, so
+# a damaged or hostile project file could crash the host before the processor
+# sees a byte. The VST3 target therefore compiles JUCE's own client with a
+# small patch of bounds checks: at configure time the client is copied into
+# the build tree, the patch is applied to the copy, and the copy is compiled
+# instead of the installed file. Nothing else of JUCE changes. When the patch
+# no longer applies exactly to the installed JUCE, the configuration stops.
+
+find_program(SAVU_PATCH_EXECUTABLE patch REQUIRED)
+
+function(savu_use_patched_vst3_client target patch_file)
+    # The client source that JUCE gives the VST3 target, and its module folder.
+    get_target_property(client_sources juce::juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
+    list(FILTER client_sources INCLUDE REGEX "/juce_audio_plugin_client_VST3\\.cpp$")
+    list(LENGTH client_sources count)
+    if(NOT count EQUAL 1)
+        message(FATAL_ERROR "JUCE's VST3 client source was not found among the sources of juce_audio_plugin_client_VST3")
+    endif()
+    get_filename_component(module "${client_sources}" DIRECTORY)
+    set(wrapper "${module}/VST3/juce_VST3_Wrapper.cpp")
+
+    # With JUCE_VST3_CAN_REPLACE_VST2 on, the client would also read VST2
+    # "VstW" and "CcnK" states, whose sizes it trusts too and which the patch
+    # does not check: the switch stays off.
+    get_target_property(juce_definitions savu_juce INTERFACE_COMPILE_DEFINITIONS)
+    if(NOT "JUCE_VST3_CAN_REPLACE_VST2=0" IN_LIST juce_definitions)
+        message(FATAL_ERROR "The VST3 client must be built with JUCE_VST3_CAN_REPLACE_VST2=0: "
+            "its VST2 state loaders trust the sizes stored in a state.")
+    endif()
+
+    set(patched "${CMAKE_CURRENT_BINARY_DIR}/juce-patched")
+    set(staging "${patched}/staging")
+    set(copy "${patched}/juce_audio_plugin_client")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch_file}" "${wrapper}")
+
+    # JUCE ships the wrapper with CRLF line ends; the patch is kept with LF.
+    file(REMOVE_RECURSE "${staging}")
+    file(READ "${wrapper}" text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    file(WRITE "${staging}/VST3/juce_VST3_Wrapper.cpp" "${text}")
+
+    execute_process(
+        COMMAND "${SAVU_PATCH_EXECUTABLE}" --batch --forward --fuzz=0 --no-backup-if-mismatch
+                --reject-file=- -p1 -d "${staging}" -i "${patch_file}"
+        RESULT_VARIABLE result
+        OUTPUT_VARIABLE output
+        ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${patch_file} does not apply to the installed JUCE (${wrapper}):\n${output}"
+            "Check the patch against this JUCE version and update it.")
+    endif()
+
+    # The client's own entry file and the headers that the wrapper includes
+    # relative to itself, then the patched wrapper. An unchanged copy keeps
+    # its time stamp, so a new configuration does not rebuild the client.
+    file(COPY "${module}/juce_audio_plugin_client_VST3.cpp" "${module}/utility" DESTINATION "${copy}")
+    file(MAKE_DIRECTORY "${copy}/VST3")
+    file(COPY_FILE "${staging}/VST3/juce_VST3_Wrapper.cpp" "${copy}/VST3/juce_VST3_Wrapper.cpp" ONLY_IF_DIFFERENT)
+
+    # Every format target gets every client source from JUCE, each compiling
+    # to nothing outside its own format; in this folder the installed VST3
+    # client is not compiled at all, and the VST3 target compiles the copy.
+    set_source_files_properties("${client_sources}" PROPERTIES HEADER_FILE_ONLY TRUE)
+    target_sources(${target} PRIVATE "${copy}/juce_audio_plugin_client_VST3.cpp")
+endfunction()

@@ -1,0 +1,162 @@
+#include "processor/PreDelayLineGrower.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <malloc.h>
+
+namespace
+{
+using Lines = PreDelayLineGrower::Lines;
+
+/** Two lines as the wet path prepares them, with a delay setting of 500 samples. */
+void prepareLines (Lines& lines, int size)
+{
+    for (auto& line : lines)
+    {
+        line.delaySamples.reset (48000.0, 0.01);
+        line.delaySamples.setCurrentAndTargetValue (500.0);
+        line.setSize (size);
+    }
+}
+
+/** Polls, as an audio thread would once a block, until done() or a few seconds have passed. */
+bool pollUntil (const std::function<bool()>& done)
+{
+    const auto giveUp = juce::Time::getMillisecondCounter() + 5000;
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > giveUp)
+            return false;
+
+        juce::Thread::sleep (1);
+    }
+
+    return true;
+}
+
+/** Bytes the C allocator has handed out and not yet had back. */
+size_t bytesInUse()
+{
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+/** Feeds an impulse and tells how many samples later it comes back, or -1. */
+int echoDelay (PreDelayLine& line, int maximumSamples)
+{
+    for (int n = 0; n < maximumSamples; ++n)
+        if (line.processSample (n == 0 ? 1.0f : 0.0f) != 0.0f)
+            return n;
+
+    return -1;
+}
+} // namespace
+
+TEST (PreDelayLineGrower, GrowsBothLinesWithoutAllocatingOnTheAudioThread)
+{
+    Lines lines;
+    prepareLines (lines, 1000);
+
+    for (int n = 0; n < 700; ++n)
+        lines[0].processSample (1.0f); // memory that a grown line must not carry over
+
+    PreDelayLineGrower grower;
+    grower.start();
+
+    {
+        const savu::test::ScopedAllocationCounter allocations;
+        grower.request (3000);
+        ASSERT_TRUE (pollUntil ([&] { grower.takeDelivery (lines); return lines[0].getSize() == 3000; }));
+        EXPECT_EQ (allocations.getCount(), 0);
+    }
+
+    EXPECT_EQ (lines[1].getSize(), 3000);
+
+    for (auto& line : lines)
+    {
+        EXPECT_EQ (line.delaySamples.getTargetValue(), 500.0);
+        line.delaySamples.setCurrentAndTargetValue (2999.0);
+        EXPECT_EQ (echoDelay (line, 4000), 2999);
+    }
+}
+
+TEST (PreDelayLineGrower, RingsNoLongerWantedGoBackAndAreMadeAgainWhenWanted)
+{
+    Lines lines;
+    prepareLines (lines, 1000);
+    PreDelayLineGrower grower;
+    grower.start();
+
+    grower.request (3000);
+    ASSERT_TRUE (pollUntil ([&] { return grower.hasDelivery(); }));
+
+    // The tempo went back up before the rings arrived: the lines keep their
+    // length and what they hold.
+    lines[0].processSample (1.0f);
+    grower.request (0);
+    grower.takeDelivery (lines);
+    EXPECT_EQ (lines[0].getSize(), 1000);
+    EXPECT_EQ (echoDelay (lines[0], 1000), 499);
+
+    grower.request (3000);
+    ASSERT_TRUE (pollUntil ([&] { grower.takeDelivery (lines); return lines[0].getSize() == 3000; }));
+    EXPECT_EQ (lines[1].getSize(), 3000);
+}
+
+TEST (PreDelayLineGrower, RingsNoLongerThanTheLinesAreNotTaken)
+{
+    Lines lines;
+    prepareLines (lines, 1000);
+    PreDelayLineGrower grower;
+    grower.start();
+
+    grower.request (3000);
+    ASSERT_TRUE (pollUntil ([&] { return grower.hasDelivery(); }));
+
+    // A preparation at a higher rate grew the lines meanwhile.
+    prepareLines (lines, 5000);
+    grower.takeDelivery (lines);
+    EXPECT_EQ (lines[0].getSize(), 5000);
+
+    grower.request (8000);
+    ASSERT_TRUE (pollUntil ([&] { grower.takeDelivery (lines); return lines[0].getSize() == 8000; }));
+}
+
+TEST (PreDelayLineGrower, DestructionFreesWhatIsOnItsWay)
+{
+    constexpr int bigRing = 1 << 20; // 4 MB a line
+
+    const auto before = bytesInUse();
+
+    {
+        // Rings made but never taken.
+        PreDelayLineGrower grower;
+        grower.start();
+        grower.request (bigRing);
+        ASSERT_TRUE (pollUntil ([&] { return grower.hasDelivery(); }));
+    }
+
+    {
+        // The lines' previous storage handed back, perhaps not yet freed.
+        Lines lines;
+        prepareLines (lines, bigRing);
+        PreDelayLineGrower grower;
+        grower.start();
+        grower.request (2 * bigRing);
+        ASSERT_TRUE (pollUntil ([&] { grower.takeDelivery (lines); return lines[0].getSize() == 2 * bigRing; }));
+    }
+
+    {
+        // Destroyed while the worker may be making the rings.
+        PreDelayLineGrower grower;
+        grower.start();
+        grower.request (4 * bigRing);
+        juce::Thread::sleep (11);
+    }
+
+    // A leak would be tens of megabytes.
+    EXPECT_LT ((double) bytesInUse(), (double) before + 1.0e6);
+}
