@@ -1,5 +1,6 @@
 #include "editor/PitchNoteSlider.h"
 
+#include "pluginCore/ParameterValueHandover.h"
 #include "processor/PitchIntervals.h"
 
 PitchNoteSlider::PitchNoteSlider (ov::pluginCore::PluginProcessor& owner, const juce::String& parameterID,
@@ -11,7 +12,7 @@ PitchNoteSlider::PitchNoteSlider (ov::pluginCore::PluginProcessor& owner, const 
     // A click on the value must reach the menu, not open a text editor.
     getSlider().setTextBoxIsEditable (false);
 
-    startTimer (pollIntervalMs);
+    startTimer (ov::pluginCore::ParameterValueHandover::pollIntervalMs);
 }
 
 PitchNoteSlider::~PitchNoteSlider()

@@ -3,6 +3,8 @@
 #include "editor/SavuLookAndFeel.h"
 
 #include "pluginCore/PluginHeaderComponent.h"
+#include "processor/SavuAudioProcessor.h"
+#include "tests/support/TemporaryDataFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +108,9 @@ TEST_F (SavuButtonDrawingTest, PressedButtonsLoseTheirRimAndDisabledOnesTheirBod
 
 TEST_F (SavuButtonDrawingTest, ButtonsInTheHeaderHaveAFainterRim)
 {
-    ov::pluginCore::PluginHeaderComponent header;
+    savu::test::TemporaryDataFolders dataFolders;
+    SavuAudioProcessor processor;
+    ov::pluginCore::PluginHeaderComponent header (processor.getPresetsManager(), nullptr);
     juce::TextButton button;
     header.addAndMakeVisible (button);
     header.setLookAndFeel (&lookAndFeel);
