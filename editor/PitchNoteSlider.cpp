@@ -1,0 +1,85 @@
+#include "editor/PitchNoteSlider.h"
+
+#include "pluginCore/ParameterValueHandover.h"
+#include "processor/PitchIntervals.h"
+
+PitchNoteSlider::PitchNoteSlider (ov::pluginCore::PluginProcessor& owner, const juce::String& parameterID,
+                                  const juce::String& caption)
+    : ov::pluginCore::PluginSliderControl (owner, parameterID, juce::Slider::RotaryVerticalDrag, caption)
+{
+    updateMenu();
+
+    // A click on the value must reach the menu, not open a text editor.
+    getSlider().setTextBoxIsEditable (false);
+
+    startTimer (ov::pluginCore::ParameterValueHandover::pollIntervalMs);
+}
+
+PitchNoteSlider::~PitchNoteSlider()
+{
+    stopTimer();
+}
+
+juce::StringArray PitchNoteSlider::getIntervalMenuNames()
+{
+    return getPitchIntervalLongNames();
+}
+
+void PitchNoteSlider::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    ov::pluginCore::PluginSliderControl::parameterChanged (parameterID, newValue);
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        menuOutOfDate = false;
+        updateMenu();
+    }
+    else
+    {
+        menuOutOfDate = true;
+    }
+}
+
+void PitchNoteSlider::timerCallback()
+{
+    if (menuOutOfDate.exchange (false))
+        updateMenu();
+}
+
+int PitchNoteSlider::getCurrentInterval()
+{
+    // The parameter, not the slider: the slider's attachment may not have
+    // caught up with a change from another thread yet.
+    if (const auto* parameter = getParameters()[0])
+        return (int) parameter->convertFrom0to1 (parameter->getValue());
+
+    return (int) getSlider().getValue();
+}
+
+void PitchNoteSlider::updateMenu()
+{
+    menu.clear();
+
+    const auto current = getCurrentInterval();
+    const auto names = getIntervalMenuNames();
+
+    for (int index = names.size(); --index >= 0;)
+    {
+        menu.addItem (juce::PopupMenu::Item (names[index])
+                          .setTicked (index == current)
+                          .setAction ([safeThis = juce::Component::SafePointer<PitchNoteSlider> (this), index]
+                                      {
+                                          if (safeThis != nullptr)
+                                              safeThis->chooseInterval (index);
+                                      }));
+    }
+}
+
+void PitchNoteSlider::chooseInterval (int index)
+{
+    // One gesture around the change, as for a typed value: hosts record it as
+    // automation and the undo history gets one step for it.
+    auto& knob = getSlider();
+    const juce::Slider::ScopedDragNotification gesture (knob);
+    knob.setValue (index, juce::sendNotificationSync);
+}
