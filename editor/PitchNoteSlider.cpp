@@ -1,5 +1,6 @@
 #include "editor/PitchNoteSlider.h"
 
+#include "pluginCore/ParameterValueHandover.h"
 #include "processor/PitchIntervals.h"
 
 PitchNoteSlider::PitchNoteSlider (ov::pluginCore::PluginProcessor& owner, const juce::String& parameterID,

@@ -28,11 +28,7 @@ AttachedParamsControlBase::~AttachedParamsControlBase()
 
 void AttachedParamsControlBase::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (! latestValues.store (parameterID, newValue))
-        return;
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        applyWaitingValues();
+    latestValues.storeAndHandOver (parameterID, newValue);
 }
 
 void AttachedParamsControlBase::applyWaitingValues()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pluginCore/FileUtilities.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace ov::pluginCore
@@ -22,7 +24,7 @@ struct ComponentIgnoringRightButton : public ComponentType
         right mouse button, or ctrl and alt together. */
     static bool isIgnoredMouseEvent (const juce::MouseEvent& e) noexcept
     {
-        return e.mods.isRightButtonDown() || (e.mods.isCtrlDown() && e.mods.isAltDown());
+        return e.mods.isRightButtonDown() || isCtrlAltDown (e);
     }
 
     void mouseDown (const juce::MouseEvent& e) override

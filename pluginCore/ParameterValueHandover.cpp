@@ -43,6 +43,13 @@ bool ParameterValueHandover::store (const juce::String& parameterID, float value
     return true;
 }
 
+void ParameterValueHandover::storeAndHandOver (const juce::String& parameterID, float value)
+{
+    if (store (parameterID, value) && onValuesWaiting != nullptr
+        && juce::MessageManager::existsAndIsCurrentThread())
+        onValuesWaiting();
+}
+
 bool ParameterValueHandover::takeWaiting (int slot) noexcept
 {
     if (! juce::isPositiveAndBelow (slot, numSlots))

@@ -41,6 +41,11 @@ public:
         ID without a slot. Any thread: lock-free and allocation-free. */
     bool store (const juce::String& parameterID, float value) noexcept;
 
+    /** Stores the value as store does; on the message thread, also hands
+        every waiting value over at once (onValuesWaiting) instead of at the
+        next poll. Any thread; off the message thread it is store alone. */
+    void storeAndHandOver (const juce::String& parameterID, float value);
+
     int getNumSlots() const noexcept { return numSlots; }
 
     /** Clears slot i's waiting mark; true when it was set. Message thread. */

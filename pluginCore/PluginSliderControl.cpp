@@ -220,11 +220,7 @@ void PluginSliderControl::parameterChanged (const juce::String& parameterID, flo
     // On the audio thread only the value may cross: the boxes and the slider's
     // text functions belong to the message thread, where a look-and-feel
     // change may replace the boxes at any time.
-    if (! valueTexts.store (parameterID, newValue))
-        return;
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        showWaitingValueTexts();
+    valueTexts.storeAndHandOver (parameterID, newValue);
 }
 
 void PluginSliderControl::showWaitingValueTexts()

@@ -16,6 +16,17 @@ int truncatedProduct (float factor, int length) noexcept
 
 /** How much the overlay darkens what lies beneath: black at 40 %. */
 constexpr juce::uint8 dimmingAlpha = 0x66;
+
+/** The width a button's text needs at this height, at most `available`. It is
+    measured with the button as wide as it may become, because the framework's
+    look-and-feel fits the button font to the button's current width: measured
+    at the width of the last layout (0 at first) the buttons would shrink to
+    unreadable and grow a little with every later layout. */
+int widthToFitText (juce::LookAndFeel& lookAndFeel, juce::TextButton& button, int height, int available)
+{
+    button.setSize (available, height);
+    return juce::jmin (available, lookAndFeel.getTextButtonWidthToFitText (button, height));
+}
 } // namespace
 
 UpdateChangeLogComponent::UpdateChangeLogComponent()
@@ -109,12 +120,12 @@ void UpdateChangeLogComponent::resized()
     remaining -= buttonHeight;
 
     auto& lf = getLookAndFeel();
-    const auto closeWidth = juce::jmin (innerWidth, lf.getTextButtonWidthToFitText (closeButton, unit));
+    const auto closeWidth = widthToFitText (lf, closeButton, unit, innerWidth);
     closeButton.setBounds (x0 + innerWidth - closeWidth, buttonTop, closeWidth, buttonHeight);
 
     // Right-aligned beside the close button, a unit apart.
     const auto downloadSpace = juce::jmax (0, innerWidth - closeWidth - unit);
-    const auto downloadWidth = juce::jmin (downloadSpace, lf.getTextButtonWidthToFitText (downloadButton, unit));
+    const auto downloadWidth = widthToFitText (lf, downloadButton, unit, downloadSpace);
     downloadButton.setBounds (x0 + downloadSpace - downloadWidth, buttonTop, downloadWidth, buttonHeight);
 
     remaining -= juce::jmin (remaining, gap);

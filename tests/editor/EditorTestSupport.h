@@ -50,6 +50,31 @@ inline ::testing::AssertionResult rectanglesMatch (juce::Rectangle<float> actual
     return ::testing::AssertionFailure() << actual.toString() << " is not " << expected.toString();
 }
 
+/** The same elements with coordinates that differ by no more than float rounding. */
+inline ::testing::AssertionResult pathsMatch (const juce::Path& actual, const juce::Path& expected, float tolerance = 1.0e-4f)
+{
+    juce::Path::Iterator a (actual), b (expected);
+    int index = 0;
+
+    for (;; ++index)
+    {
+        const auto moreA = a.next(), moreB = b.next();
+
+        if (moreA != moreB)
+            return ::testing::AssertionFailure() << "the paths have different lengths, from element " << index;
+
+        if (! moreA)
+            return ::testing::AssertionSuccess();
+
+        const auto near = [tolerance] (float p, float q) { return std::abs (p - q) <= tolerance; };
+
+        if (a.elementType != b.elementType || ! near (a.x1, b.x1) || ! near (a.y1, b.y1) || ! near (a.x2, b.x2)
+            || ! near (a.y2, b.y2) || ! near (a.x3, b.x3) || ! near (a.y3, b.y3))
+            return ::testing::AssertionFailure() << "element " << index << " differs: (" << a.x1 << ", " << a.y1
+                                                 << ") against (" << b.x1 << ", " << b.y1 << ")";
+    }
+}
+
 /** Snapshots go beside the test executable, inside the build tree. */
 inline juce::File snapshotFile (const juce::String& name)
 {

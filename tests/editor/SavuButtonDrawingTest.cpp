@@ -67,7 +67,7 @@ TEST_F (SavuButtonDrawingTest, TextButtonBodyIsARoundedRectangleTwoPixelsInWithA
 
         const auto filled = drawing.recorder.shapesInColour (background);
         ASSERT_EQ (filled.size(), 1u);
-        EXPECT_EQ (filled[0].path, roundedRectangle (area (2, 2, w - 4, h - 4), c.cornerSize));
+        EXPECT_TRUE (savu::test::pathsMatch (filled[0].path, roundedRectangle (area (2, 2, w - 4, h - 4), c.cornerSize)));
 
         // The rim: a 1-pixel line along the rectangle inset by half a pixel more.
         const auto rim = drawing.recorder.shapesInColour (background.contrasting (0.1f));
@@ -380,7 +380,7 @@ TEST_F (SavuButtonDrawingTest, MenuBackgroundIsRoundedAndNearlyOpaque)
     const auto filled = drawing.recorder.filledShapes();
     ASSERT_EQ (filled.size(), 1u);
     EXPECT_EQ (filled[0].getColour(), juce::Colour (0xfa373737));
-    EXPECT_EQ (filled[0].path, roundedRectangle (area (0, 0, 120, 200), 4.0f));
+    EXPECT_TRUE (savu::test::pathsMatch (filled[0].path, roundedRectangle (area (0, 0, 120, 200), 4.0f)));
 }
 
 TEST_F (SavuButtonDrawingTest, MenuItemsMarkTickedAndHighlightedItemsWithBars)

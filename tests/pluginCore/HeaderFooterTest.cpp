@@ -3,6 +3,7 @@
 
 #include "pluginCore/LookAndFeel.h"
 #include "tests/pluginCore/MessagePump.h"
+#include "tests/pluginCore/SnapshotFiles.h"
 #include "tests/pluginCore/TestProcessor.h"
 #include "tests/support/TemporaryDataFolders.h"
 
@@ -276,15 +277,7 @@ TEST_F (HeaderTest, SnapshotShowsIconsInTheirColoursOnTheBackgrounds)
 
     const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f).convertedToFormat (juce::Image::ARGB);
 
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                            .getParentDirectory().getParentDirectory().getChildFile ("snapshots");
-    folder.createDirectory();
-    const auto file = folder.getChildFile ("header-footer.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out (file);
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
+    EXPECT_TRUE (savu::test::saveSnapshot (image, "header-footer.png"));
 
     const auto headerBackground = juce::Colour (0xff111111);
     const auto footerBackground = juce::Colour (0xff1c1c1c);

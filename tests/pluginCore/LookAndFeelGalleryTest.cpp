@@ -1,4 +1,5 @@
 #include "pluginCore/LookAndFeel.h"
+#include "tests/pluginCore/SnapshotFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -104,30 +105,13 @@ private:
     std::vector<std::unique_ptr<TreeBox>> boxes;
 };
 
-/** Snapshots go beside the test executable, inside the build tree. */
-juce::File snapshotFile (const juce::String& name)
-{
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                            .getParentDirectory()
-                            .getChildFile ("snapshots");
-    folder.createDirectory();
-    return folder.getChildFile (name + ".png");
-}
-
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
-}
-
 TEST (LookAndFeelGalleryTest, LabelsButtonsAndScrollbarsRenderWhereAndHowExpected)
 {
     LookAndFeel lookAndFeel;
     Gallery gallery (lookAndFeel);
 
     const auto image = gallery.createComponentSnapshot (gallery.getLocalBounds(), true, 1.0f);
-    ASSERT_TRUE (writePng (image, snapshotFile ("LookAndFeelGallery")));
+    ASSERT_TRUE (savu::test::saveSnapshot (image, "LookAndFeelGallery.png"));
 
     const auto at = [&image] (int x, int y) { return image.getPixelAt (x, y); };
 

@@ -1,6 +1,7 @@
 #include "pluginCore/PluginSliderControl.h"
 #include "pluginCore/PluginToggleControl.h"
 #include "tests/pluginCore/ControlTestProcessor.h"
+#include "tests/pluginCore/SnapshotFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,6 @@ class Grid : public juce::Component
 public:
     void paint (juce::Graphics& g) override { g.fillAll (gridColour); }
 };
-
-/** The folder for rendered images, beside the test executables in the build tree. */
-juce::File snapshotFolder()
-{
-    return juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-        .getParentDirectory().getParentDirectory().getChildFile ("snapshots");
-}
 
 class ParameterControlsSnapshotTest : public savu::test::ControlFixture
 {
@@ -123,13 +117,8 @@ TEST_F (ParameterControlsSnapshotTest, AGridOfControlsPaintsItsFillsArcsTracksAn
     // The probes read the 1:1 image; the doubled one is for looking at.
     for (auto scale : { 1, 2 })
     {
-        const auto file = snapshotFolder().getChildFile (scale == 1 ? "parameter-controls.png" : "parameter-controls@2x.png");
-        ASSERT_TRUE (file.getParentDirectory().createDirectory());
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
         const auto rendered = scale == 1 ? image : grid.createComponentSnapshot (grid.getLocalBounds(), true, (float) scale);
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (rendered, out));
+        ASSERT_TRUE (savu::test::saveSnapshot (rendered, scale == 1 ? "parameter-controls.png" : "parameter-controls@2x.png"));
     }
 
     // Each slider control fills its own area, and only that.

@@ -5,6 +5,7 @@
 #include "tests/pluginCore/MessagePump.h"
 #include "tests/pluginCore/ProcessorFixture.h"
 #include "tests/pluginCore/ScopedFakeDisplays.h"
+#include "tests/pluginCore/SnapshotFiles.h"
 #include "tests/pluginCore/TestEditor.h"
 #include "tests/support/JucePrinting.h"
 
@@ -12,7 +13,6 @@
 
 #include <limits>
 
-using ov::pluginCore::DisplayTextComponent;
 using ov::pluginCore::ExternalOpener;
 using ov::pluginCore::PluginEditor;
 using ov::pluginCore::PluginSettings;
@@ -103,15 +103,6 @@ protected:
     LocalWebServer server;
     std::unique_ptr<TestEditor> editor;
 };
-
-/** The shared look-and-feel registers no colours of the panel yet; these are
-    the product's defaults. */
-void setPanelColours (juce::LookAndFeel& lookAndFeel)
-{
-    lookAndFeel.setColour (UpdateChangeLogComponent::backgroundColourId, juce::Colour (0xff111111));
-    lookAndFeel.setColour (DisplayTextComponent::backgroundColourId, juce::Colour (0xff0c0c0c));
-    lookAndFeel.setColour (DisplayTextComponent::textColourId, juce::Colour (0xffeeeeee));
-}
 
 /** A focused window of this process: JUCE closes its own pop-up menus by
     itself while none of its windows has the focus, which would hide whether
@@ -635,8 +626,6 @@ TEST_F (PluginEditorTest, TheMoveDetectorWatchesTheEditor)
 TEST_F (PluginEditorTest, SnapshotOfTheChangeLogOverAnEditor)
 {
     auto& e = openEditor();
-    setPanelColours (e.getSharedLookAndFeel());
-    e.sendLookAndFeelChange();
     e.setSize (1050, 900);
     ASSERT_EQ (e.getBounds(), juce::Rectangle<int> (0, 0, 1050, 900));
 
@@ -648,16 +637,7 @@ TEST_F (PluginEditorTest, SnapshotOfTheChangeLogOverAnEditor)
                          "about what changed in more words than one line holds.");
 
     const auto image = e.createComponentSnapshot (e.getLocalBounds());
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                            .getParentDirectory().getParentDirectory().getChildFile ("snapshots");
-    folder.createDirectory();
-    const auto file = folder.getChildFile ("change-log-over-editor.png");
-    file.deleteFile();
-    {
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-    }
+    ASSERT_TRUE (savu::test::saveSnapshot (image, "change-log-over-editor.png"));
 
     const auto near = [] (juce::Colour actual, juce::Colour expected)
     {
@@ -671,7 +651,9 @@ TEST_F (PluginEditorTest, SnapshotOfTheChangeLogOverAnEditor)
     EXPECT_PRED2 (near, image.getPixelAt (5, 5), dimmed);
     EXPECT_PRED2 (near, image.getPixelAt (100, 800), dimmed);
 
-    // The panel from (157, 135), 735 x 630 with 12 px corners, in its colour.
+    // The panel from (157, 135), 735 x 630 with 12 px corners, in the
+    // framework look-and-feel's panel colour.
+    ASSERT_EQ (e.getSharedLookAndFeel().findColour (UpdateChangeLogComponent::backgroundColourId), juce::Colour (0xff111111));
     EXPECT_EQ (image.getPixelAt (180, 160), juce::Colour (0xff111111));
     EXPECT_EQ (image.getPixelAt (880, 750), juce::Colour (0xff111111));
     EXPECT_PRED2 (near, image.getPixelAt (891, 764), dimmed) << "outside the rounded corner";

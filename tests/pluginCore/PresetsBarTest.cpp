@@ -1,5 +1,6 @@
 #include "pluginCore/PresetsBar.h"
 
+#include "pluginCore/ExternalOpener.h"
 #include "pluginCore/LookAndFeel.h"
 #include "tests/pluginCore/MenuDescription.h"
 #include "tests/pluginCore/MessagePump.h"
@@ -277,6 +278,24 @@ TEST_F (PresetsBarTest, MenuChoicesLoadPresetsAndDismissalDoesNothing)
         PresetsBar::presetsMenuCallback (5, nullptr);
         EXPECT_EQ (manager().getCurrentPresetFile(), init) << result;
     }
+}
+
+TEST_F (PresetsBarTest, ShowPresetsLocationRevealsTheUserFolderThroughTheOpener)
+{
+    const auto preset = writePreset ("user/Sub/A.tpreset");
+    auto& presetsBar = makeBar();
+    manager().setCurrentPresetFile (preset);
+
+    juce::StringArray log;
+    const ov::pluginCore::ExternalOpener::ScopedOverride openers (
+        [&] (const juce::File& file) { log.add ("reveal " + file.getFullPathName()); },
+        [&] (const juce::URL& url) { log.add ("open " + url.toString (false)); });
+
+    PresetsBar::presetsMenuCallback (PresetsBar::showPresetsLocationItemId, &presetsBar);
+
+    // The user folder itself, not the current preset or its sub-folder.
+    EXPECT_EQ (log, juce::StringArray ("reveal " + folders.userFolder.getFullPathName()));
+    EXPECT_EQ (manager().getCurrentPresetFile(), preset);
 }
 
 TEST_F (PresetsBarTest, PreviousAndNextWrapAroundTheMenu)

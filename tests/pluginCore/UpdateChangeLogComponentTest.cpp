@@ -1,4 +1,5 @@
 #include "pluginCore/ExternalOpener.h"
+#include "pluginCore/LookAndFeel.h"
 #include "pluginCore/UpdateChangeLogComponent.h"
 
 #include "tests/pluginCore/MessagePump.h"
@@ -178,4 +179,35 @@ TEST_F (UpdateChangeLogComponentTest, CloseOnlyClosesAndDownloadOpensThePageThro
     click (panel.getCloseButton());
     click (panel.getDownloadButton());
     EXPECT_EQ (log, juce::StringArray ({ "open https://example.invalid/product/test" }));
+}
+
+TEST_F (UpdateChangeLogComponentTest, UnderTheFrameworkLookAndFeelTheButtonsFitTheirTextsTheSameAtEveryLayout)
+{
+    // Its button font follows the button's width, so a button measured at its
+    // old width (none before the first layout) would come out unreadable.
+    ov::pluginCore::LookAndFeel lookAndFeel;
+    panel.setLookAndFeel (&lookAndFeel);
+    panel.setSize (1050, 900);
+
+    const auto close = panel.getCloseButton().getBounds();
+    const auto download = panel.getDownloadButton().getBounds();
+
+    for (auto* button : { &panel.getCloseButton(), &panel.getDownloadButton() })
+    {
+        const auto font = lookAndFeel.getTextButtonFont (*button, 63);
+        EXPECT_GE (font.getHeight(), 20.0f) << button->getName();
+        EXPECT_LE (font.getStringWidth (button->getButtonText()), button->getWidth() - 40) << button->getName();
+    }
+
+    EXPECT_EQ (close.getRight(), 842);
+    EXPECT_EQ (download.getRight(), close.getX() - 63);
+    EXPECT_GE (download.getX(), 207);
+
+    // Laid out again at another size and back: the same buttons.
+    panel.setSize (900, 700);
+    panel.setSize (1050, 900);
+    EXPECT_EQ (panel.getCloseButton().getBounds(), close);
+    EXPECT_EQ (panel.getDownloadButton().getBounds(), download);
+
+    panel.setLookAndFeel (nullptr);
 }

@@ -1,0 +1,424 @@
+#include "tests/editor/EditorTestSupport.h"
+#include "tests/pluginCore/MessagePump.h"
+#include "tests/support/TemporaryDataFolders.h"
+
+#include "editor/PitchNoteSlider.h"
+#include "editor/SavuLookAndFeel.h"
+#include "processor/SavuAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+namespace
+{
+using savu::test::MouseWindow;
+using savu::test::pumpMessagesFor;
+using savu::test::pumpMessagesUntil;
+
+struct MenuEntry
+{
+    juce::String text;
+    bool ticked;
+    bool enabled;
+};
+
+std::vector<MenuEntry> entriesOf (const juce::PopupMenu& menu)
+{
+    std::vector<MenuEntry> entries;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        entries.push_back ({ it.getItem().text, it.getItem().isTicked, it.getItem().isEnabled });
+
+    return entries;
+}
+
+/** The text of the one ticked entry; empty when none or several are. */
+juce::String tickedEntry (const juce::PopupMenu& menu)
+{
+    juce::StringArray ticked;
+
+    for (const auto& entry : entriesOf (menu))
+        if (entry.ticked)
+            ticked.add (entry.text);
+
+    return ticked.size() == 1 ? ticked[0] : juce::String();
+}
+
+void choose (juce::PopupMenu& menu, const juce::String& text)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        if (it.getItem().text == text)
+        {
+            // The menu calls a copy of the action once it has closed.
+            const auto action = it.getItem().action;
+            ASSERT_TRUE (action != nullptr);
+            action();
+            return;
+        }
+    }
+
+    FAIL() << "no item " << text;
+}
+
+/** Counts the change gestures of one parameter and the values set between them. */
+struct GestureCounter : public juce::AudioProcessorParameter::Listener
+{
+    explicit GestureCounter (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+    ~GestureCounter() override { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float) override { valueChangedInsideGesture.push_back (open > 0); }
+
+    void parameterGestureChanged (int, bool starting) override
+    {
+        if (starting)
+        {
+            ++begun;
+            ++open;
+        }
+        else
+        {
+            ++ended;
+            --open;
+        }
+    }
+
+    juce::AudioProcessorParameter& parameter;
+    int begun = 0, ended = 0, open = 0;
+    std::vector<bool> valueChangedInsideGesture;
+};
+
+/** The host's editor window, with the two interval knobs set up as the main
+    view sets them up. */
+class TestEditor : public juce::AudioProcessorEditor
+{
+public:
+    explicit TestEditor (SavuAudioProcessor& owner)
+        : juce::AudioProcessorEditor (owner),
+          shift1 (owner, "pitchNote1", "Shift I"),
+          shift2 (owner, "pitchNote2", "Shift II")
+    {
+        for (auto* control : { &shift1, &shift2 })
+        {
+            auto& knob = control->getSlider();
+            knob.getProperties().set ("centered", true);
+            knob.getProperties().set ("buttonSlider", true);
+            knob.setRotaryParameters (3.9444442f, 8.6219263f, true);
+            knob.setMouseDragSensitivity (125);
+            knob.setInterceptsMouseClicks (false, true);
+            knob.animator.attachTo (&knob);
+            addAndMakeVisible (*control);
+        }
+
+        setSize (420, 640);
+        shift1.setBounds (20, 20, 120, 150);
+        shift2.setBounds (160, 20, 120, 150);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff3a3a3a)); }
+
+    PitchNoteSlider shift1, shift2;
+};
+
+class PitchNoteSliderTest : public ::testing::Test
+{
+protected:
+    PitchNoteSliderTest()
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+        editor = std::make_unique<TestEditor> (processor);
+    }
+
+    ~PitchNoteSliderTest() override
+    {
+        editor.reset();
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
+
+    juce::RangedAudioParameter& parameter (const juce::String& id) { return *processor.apvts.getParameter (id); }
+
+    void setFromAnotherThread (const juce::String& id, std::initializer_list<int> indexes)
+    {
+        auto& target = parameter (id);
+        std::thread automation ([&target, indexes]
+                                {
+                                    for (const auto index : indexes)
+                                        target.setValueNotifyingHost (target.convertTo0to1 ((float) index));
+                                });
+        automation.join();
+    }
+
+    /** The knob's value text box (fails the test when there is none). */
+    static juce::Label& textBox (PitchNoteSlider& control)
+    {
+        for (auto* child : control.getSlider().getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return *label;
+
+        throw std::runtime_error ("the knob has no text box");
+    }
+
+    savu::test::TemporaryDataFolders dataFolders;
+    SavuAudioProcessor processor;
+    SavuLookAndFeel lookAndFeel;
+    std::unique_ptr<TestEditor> editor;
+};
+
+//==============================================================================
+TEST_F (PitchNoteSliderTest, MenuListsTheTwentyNineIntervalsFromHighestToLowestWithTheCurrentOneTicked)
+{
+    const auto names = PitchNoteSlider::getIntervalMenuNames();
+    ASSERT_EQ (names.size(), 29);
+    EXPECT_EQ (names[0], "-1 Octave");
+    EXPECT_EQ (names[27], "+1 Octave + 5th");
+    EXPECT_EQ (names[28], "+2 Octave");
+
+    const auto entries = entriesOf (editor->shift1.getMenu());
+    ASSERT_EQ (entries.size(), 29u);
+
+    for (size_t position = 0; position < entries.size(); ++position)
+    {
+        SCOPED_TRACE (position);
+        EXPECT_EQ (entries[position].text, names[28 - (int) position]);
+        EXPECT_TRUE (entries[position].enabled);
+    }
+
+    EXPECT_EQ (entries.front().text, "+2 Octave");
+    EXPECT_EQ (entries[1].text, "+1 Octave + 5th");
+    EXPECT_EQ (entries.back().text, "-1 Octave");
+
+    // The defaults: 26 and 28.
+    EXPECT_EQ (tickedEntry (editor->shift1.getMenu()), "+1 Octave");
+    EXPECT_TRUE (entriesOf (editor->shift2.getMenu()).front().ticked);
+    EXPECT_EQ (tickedEntry (editor->shift2.getMenu()), "+2 Octave");
+}
+
+TEST_F (PitchNoteSliderTest, ValueTextCannotBeTypedInto)
+{
+    auto& box = textBox (editor->shift1);
+    EXPECT_FALSE (editor->shift1.getSlider().isTextBoxEditable());
+    EXPECT_FALSE (box.isEditableOnSingleClick());
+    EXPECT_FALSE (box.isEditableOnDoubleClick());
+    EXPECT_EQ (box.getText(), "+1 Oct.");
+}
+
+TEST_F (PitchNoteSliderTest, ChoosingAnIntervalSetsTheParameterAndMovesTheTick)
+{
+    auto& shift = editor->shift1;
+    choose (shift.getMenu(), "-1 Octave");
+
+    EXPECT_FLOAT_EQ (parameter ("pitchNote1").convertFrom0to1 (parameter ("pitchNote1").getValue()), 0.0f);
+    EXPECT_EQ (shift.getSlider().getValue(), 0.0);
+    EXPECT_TRUE (entriesOf (shift.getMenu()).back().ticked);
+    EXPECT_EQ (tickedEntry (shift.getMenu()), "-1 Octave");
+
+    choose (shift.getMenu(), "+1 Octave + 5th");
+    EXPECT_FLOAT_EQ (parameter ("pitchNote1").convertFrom0to1 (parameter ("pitchNote1").getValue()), 27.0f);
+    EXPECT_EQ (tickedEntry (shift.getMenu()), "+1 Octave + 5th");
+
+    // The other knob is untouched.
+    EXPECT_EQ (tickedEntry (editor->shift2.getMenu()), "+2 Octave");
+}
+
+TEST_F (PitchNoteSliderTest, AChoiceIsOneGestureAroundTheChangeSoHostsRecordIt)
+{
+    GestureCounter gestures (parameter ("pitchNote1"));
+    choose (editor->shift1.getMenu(), "+Perfect 5th");
+
+    EXPECT_EQ (gestures.begun, 1);
+    EXPECT_EQ (gestures.ended, 1);
+    ASSERT_EQ (gestures.valueChangedInsideGesture.size(), 1u);
+    EXPECT_TRUE (gestures.valueChangedInsideGesture[0]);
+
+    // Choosing the current interval again changes nothing.
+    choose (editor->shift1.getMenu(), "+Perfect 5th");
+    EXPECT_EQ (gestures.valueChangedInsideGesture.size(), 1u);
+}
+
+TEST_F (PitchNoteSliderTest, EachChoiceIsOneUndoStep)
+{
+    auto& undo = processor.getUndoManager();
+    auto& target = parameter ("pitchNote1");
+    const auto value = [&target] { return juce::roundToInt (target.convertFrom0to1 (target.getValue())); };
+    const auto storedValue = [this] { return (int) processor.apvts.state.getChildWithProperty ("id", "pitchNote1")["value"]; };
+
+    undo.clearUndoHistory();
+
+    choose (editor->shift1.getMenu(), "+Perfect 5th");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return storedValue() == 21; }, 3000));
+    choose (editor->shift1.getMenu(), "-minor 3rd");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return storedValue() == 9; }, 3000));
+
+    ASSERT_TRUE (undo.undo());
+    EXPECT_EQ (value(), 21);
+    EXPECT_EQ (tickedEntry (editor->shift1.getMenu()), "+Perfect 5th");
+
+    ASSERT_TRUE (undo.undo());
+    EXPECT_EQ (value(), 26);
+    EXPECT_EQ (tickedEntry (editor->shift1.getMenu()), "+1 Octave");
+}
+
+TEST_F (PitchNoteSliderTest, AChangeFromAnotherThreadReachesTheMenuOnTheMessageThread)
+{
+    setFromAnotherThread ("pitchNote2", { 5 });
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return tickedEntry (editor->shift2.getMenu()) == "-Perfect 5th"; }, 2000));
+
+    // A burst ends on its last value.
+    setFromAnotherThread ("pitchNote2", { 3, 7, 11 });
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return tickedEntry (editor->shift2.getMenu()) == "-minor 2nd"; }, 2000));
+    pumpMessagesFor (100);
+    EXPECT_EQ (tickedEntry (editor->shift2.getMenu()), "-minor 2nd");
+    EXPECT_EQ (entriesOf (editor->shift2.getMenu()).size(), 29u);
+}
+
+TEST_F (PitchNoteSliderTest, TheMenuFollowsTheParameterEvenBeforeTheKnobHasCaughtUp)
+{
+    // The tree's callback can arrive while the slider still shows the old
+    // value (its attachment updates it on its own schedule): the menu must
+    // tick the parameter's value, not the slider's.
+    auto& target = parameter ("pitchNote1");
+    target.setValue (target.convertTo0to1 (14.0f)); // no notification: the slider stays at 26
+    ASSERT_EQ (editor->shift1.getSlider().getValue(), 26.0);
+
+    editor->shift1.parameterChanged ("pitchNote1", 14.0f);
+    EXPECT_EQ (tickedEntry (editor->shift1.getMenu()), "+10 cents");
+}
+
+//==============================================================================
+/** The editor in a window, clicked and dragged through its peer. */
+class PitchNoteSliderMouseTest : public PitchNoteSliderTest
+{
+protected:
+    void SetUp() override
+    {
+        if (! MouseWindow::isAvailable())
+            GTEST_SKIP() << "no X display";
+
+        mouse = std::make_unique<MouseWindow> (*editor, juce::Point<int> (40, 40));
+        ASSERT_NE (mouse->getPeer(), nullptr);
+        mouse->moveTo ({ 5.0f, 600.0f });
+        childrenBefore = editor->getNumChildComponents();
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        pumpMessagesFor (20);
+        mouse.reset();
+    }
+
+    juce::Point<float> centreOfText (PitchNoteSlider& control)
+    {
+        return editor->getLocalArea (&control.getSlider(), textBox (control).getBounds()).toFloat().getCentre();
+    }
+
+    /** The menu window that the editor shows as its child, if any. */
+    juce::Component* openMenu() const
+    {
+        return editor->getNumChildComponents() > childrenBefore ? editor->getChildComponent (childrenBefore) : nullptr;
+    }
+
+    std::unique_ptr<MouseWindow> mouse;
+    int childrenBefore = 0;
+};
+
+TEST_F (PitchNoteSliderMouseTest, AClickOnTheTextOpensTheMenuInTwoColumnsOfTextHighItems)
+{
+    const auto text = centreOfText (editor->shift1);
+    mouse->moveTo (text);
+    mouse->click (text);
+
+    auto* menu = openMenu();
+    ASSERT_NE (menu, nullptr);
+    EXPECT_EQ (menu->getNumChildComponents(), 29);
+
+    std::set<int> columns;
+
+    for (auto* item : menu->getChildren())
+    {
+        columns.insert (item->getX());
+        EXPECT_EQ (item->getHeight(), textBox (editor->shift1).getHeight());
+    }
+
+    EXPECT_GE (columns.size(), 2u);
+
+    // The menu hangs off the text box.
+    const auto boxInEditor = editor->getLocalArea (&editor->shift1.getSlider(), textBox (editor->shift1).getBounds());
+    EXPECT_TRUE (menu->getBounds().getY() >= boxInEditor.getBottom() || menu->getBounds().getBottom() <= boxInEditor.getY()
+                 || menu->getBounds().getX() >= boxInEditor.getRight());
+
+    // A click is not a change.
+    EXPECT_EQ (editor->shift1.getSlider().getValue(), 26.0);
+
+    // The open menu, for a look: the current interval is the pale bar.
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    ASSERT_TRUE (savu::test::writePng (image, savu::test::snapshotFile ("IntervalMenu")));
+    auto* ticked = menu->getChildComponent (2); // "+1 Octave"
+    const auto tickedArea = editor->getLocalArea (menu, ticked->getBounds());
+    EXPECT_TRUE (savu::test::coloursMatch (image.getPixelAt (tickedArea.getX() + 4, tickedArea.getCentreY()),
+                                           juce::Colour (0xffc4e3ed)));
+}
+
+TEST_F (PitchNoteSliderMouseTest, ADragOnTheTextTurnsTheKnobAndOpensNoMenu)
+{
+    const auto text = centreOfText (editor->shift1);
+    mouse->moveTo (text);
+    mouse->drag (text, { 0.0f, 40.0f }); // down: lower intervals
+
+    EXPECT_EQ (openMenu(), nullptr);
+    EXPECT_LT (editor->shift1.getSlider().getValue(), 26.0);
+    EXPECT_LT (parameter ("pitchNote1").getValue(), parameter ("pitchNote1").convertTo0to1 (26.0f));
+}
+
+TEST_F (PitchNoteSliderMouseTest, RightClicksAndCtrlAltClicksDoNothing)
+{
+    const auto text = centreOfText (editor->shift2);
+    mouse->moveTo (text);
+    GestureCounter gestures (parameter ("pitchNote2"));
+
+    for (const auto mods : { juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
+                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier
+                                                 | juce::ModifierKeys::altModifier) })
+    {
+        SCOPED_TRACE (mods.getRawFlags());
+        mouse->press (text, mods);
+        mouse->send (text + juce::Point<float> (0.0f, 30.0f), mods);
+        mouse->release (text + juce::Point<float> (0.0f, 30.0f));
+        EXPECT_EQ (openMenu(), nullptr);
+    }
+
+    EXPECT_EQ (editor->shift2.getSlider().getValue(), 28.0);
+    EXPECT_EQ (gestures.begun, 0);
+}
+
+TEST_F (PitchNoteSliderMouseTest, PickingFromTheOpenMenuSetsTheIntervalInOneGesture)
+{
+    const auto text = centreOfText (editor->shift1);
+    mouse->moveTo (text);
+    mouse->click (text);
+
+    // The open menu closes as soon as no window of this process has the
+    // focus, which other tests on the same display may take at any time; so
+    // the item is chosen at once, with the keys, before any message runs.
+    auto* menu = openMenu();
+    ASSERT_NE (menu, nullptr);
+    GestureCounter gestures (parameter ("pitchNote1"));
+
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::upKey)); // from nothing: the last item
+    menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+
+    // The item's action runs once the menu has closed.
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return editor->shift1.getSlider().getValue() == 0.0; }, 2000));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return openMenu() == nullptr; }, 2000));
+    EXPECT_EQ (tickedEntry (editor->shift1.getMenu()), "-1 Octave");
+    EXPECT_FLOAT_EQ (parameter ("pitchNote1").getValue(), 0.0f);
+    EXPECT_EQ (gestures.begun, 1);
+    EXPECT_EQ (gestures.ended, 1);
+    ASSERT_EQ (gestures.valueChangedInsideGesture.size(), 1u);
+    EXPECT_TRUE (gestures.valueChangedInsideGesture[0]);
+}
+
+} // namespace
