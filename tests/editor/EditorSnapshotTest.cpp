@@ -1,5 +1,6 @@
 #include "tests/editor/EditorFixture.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/pluginCore/SnapshotFiles.h"
 #include "tests/pluginCore/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +10,14 @@ namespace
 using EditorSnapshotTest = savu::test::EditorFixture;
 
 /** The whole editor as the host shows it, once the main view's timer has
-    applied the switches, written beside the test executable. */
+    applied the switches, written into the build tree's snapshots. */
 juce::Image snapshotOf (SavuAudioProcessorEditor& editor, const juce::String& name)
 {
     auto& view = editor.getMainComponent();
     savu::test::pumpMessagesUntil ([&view] { return ! view.getPreDelayNoteSlider().isVisible(); }, 1000);
 
     auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-    EXPECT_TRUE (savu::test::writePng (image, savu::test::snapshotFile (name)));
+    EXPECT_TRUE (savu::test::saveSnapshot (image, name + ".png"));
     return image;
 }
 

@@ -3,6 +3,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/SavuAudioProcessor.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/pluginCore/SnapshotFiles.h"
 #include "tests/pluginCore/MessagePump.h"
 #include "tests/support/TemporaryDataFolders.h"
 
@@ -526,7 +527,7 @@ TEST_F (MainComponentTest, FreezeAndSyncGlowWhileOn)
     setNormalised ("predelaySyncOption", 1.0f);
     tick();
     const auto after = snapshot();
-    savu::test::writePng (after, savu::test::snapshotFile ("main-view-frozen-synced"));
+    savu::test::saveSnapshot (after, "main-view-frozen-synced.png");
 
     const auto [freezeOff, freezeOn] = glowAt (view.getFreezeButton(), before, after);
     const auto [syncOff, syncOn] = glowAt (view.getSyncButton(), before, after);

@@ -77,19 +77,6 @@ juce::String readStoredSetting (const juce::File& file, const juce::String& key)
     return {};
 }
 
-bool writeSnapshot (const juce::Image& image, const juce::String& name)
-{
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                            .getParentDirectory()
-                            .getChildFile ("snapshots");
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-
-    juce::FileOutputStream stream (file);
-    return image.isValid() && stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
-}
-
 juce::int64 getDataPages()
 {
     const auto fields = juce::StringArray::fromTokens (juce::File ("/proc/self/statm").loadFileAsString(), false);

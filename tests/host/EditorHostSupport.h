@@ -22,9 +22,6 @@ juce::File writeSettingsWithoutUpdateChecks();
 /** A property of the settings tree in that file, as the plug-in last wrote it. */
 juce::String readStoredSetting (const juce::File& settingsFile, const juce::String& key);
 
-/** Writes a PNG into "snapshots" beside the test executable, in the build tree. */
-bool writeSnapshot (const juce::Image& image, const juce::String& name);
-
 /** Pages of data the process holds (Linux: /proc/self/statm), for a coarse
     look at memory growth. */
 juce::int64 getDataPages();

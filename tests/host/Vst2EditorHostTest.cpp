@@ -5,6 +5,7 @@
 
 #include "formats/vst2/pluginterfaces/vst2.x/aeffectx.h"
 #include "tests/host/EditorHostSupport.h"
+#include "tests/pluginCore/SnapshotFiles.h"
 
 #include <juce_core/juce_core.h>
 
@@ -168,7 +169,7 @@ TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTen
 
             if (round == 0)
             {
-                savu::test::writeSnapshot (shown, "vst2-host-editor");
+                savu::test::saveSnapshot (shown, "vst2-host-editor.png");
                 pluginClient = { pluginWindow };
             }
 

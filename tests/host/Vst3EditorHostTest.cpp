@@ -3,6 +3,7 @@
 // while another thread processes audio.
 
 #include "tests/host/EditorHostSupport.h"
+#include "tests/pluginCore/SnapshotFiles.h"
 #include "tests/pluginCore/MessagePump.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -116,7 +117,7 @@ TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTen
 
         if (round == 0)
         {
-            savu::test::writeSnapshot (shown, "vst3-host-editor");
+            savu::test::saveSnapshot (shown, "vst3-host-editor.png");
             clients = { hostWindow, pluginWindow };
         }
 
