@@ -537,3 +537,47 @@ TEST_F (MainComponentTest, FreezeAndSyncGlowWhileOn)
     // The sync glow is the weaker.
     EXPECT_LT (syncOn.getBrightness() - syncOff.getBrightness(), freezeOn.getBrightness() - freezeOff.getBrightness());
 }
+
+TEST_F (MainComponentTest, PropertiesAndTextBoxesTellTheLookAndFeelHowToDrawEachControl)
+{
+    const auto property = [] (juce::Component& c, const char* name) { return (bool) c.getProperties()[name]; };
+
+    // Captions above the pre-delay, dry and wet faders.
+    for (auto* control : { &view.getPreDelayTimeSlider(), &view.getPreDelayNoteSlider(), &view.getDrySlider(), &view.getWetSlider() })
+        EXPECT_TRUE (property (*control, "labelAbove")) << control->getParameterIDs()[0];
+
+    EXPECT_FALSE (property (view.getShift1LevelSlider(), "labelAbove"));
+
+    // The interval knobs draw their arc from the middle.
+    for (auto* control : std::initializer_list<SliderControl*> { &view.getShift1Slider(), &view.getShift2Slider() })
+        EXPECT_TRUE (property (control->getSlider(), "centered"));
+
+    EXPECT_FALSE (property (view.getShift3Slider().getSlider(), "centered"));
+
+    // The shift knobs are buttons showing their value: only their text box takes clicks.
+    for (auto* control : std::initializer_list<SliderControl*> { &view.getShift1Slider(), &view.getShift2Slider(), &view.getShift3Slider() })
+    {
+        auto& slider = control->getSlider();
+        EXPECT_TRUE (property (slider, "buttonSlider"));
+
+        bool self = true, children = false;
+        slider.getInterceptsMouseClicks (self, children);
+        EXPECT_FALSE (self);
+        EXPECT_TRUE (children);
+    }
+
+    for (auto* control : { &view.getLowCutSlider(), &view.getHighCutSlider(), &view.getWidthSlider(), &view.getModSlider() })
+        EXPECT_TRUE (property (control->getSlider(), "smallKnob"));
+
+    EXPECT_FALSE (property (view.getFeedbackSlider().getSlider(), "smallKnob"));
+
+    // Level faders show no value; size and diffusion show theirs at the right.
+    for (auto* control : { &view.getShift1LevelSlider(), &view.getShift2LevelSlider(), &view.getShift3LevelSlider() })
+        EXPECT_EQ (control->getSlider().getTextBoxPosition(), juce::Slider::NoTextBox);
+
+    for (auto* control : { &view.getSizeSlider(), &view.getDiffusionSlider() })
+        EXPECT_EQ (control->getSlider().getTextBoxPosition(), juce::Slider::TextBoxRight);
+
+    EXPECT_EQ (view.getSizeLabel().getText(), "Size");
+    EXPECT_EQ (view.getDiffusionLabel().getText(), "Diffusion");
+}
