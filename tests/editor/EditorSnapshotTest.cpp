@@ -87,3 +87,36 @@ TEST_F (EditorSnapshotTest, WholeEditorAtItsDefaultAndALargeSizeShowsTheProductC
         EXPECT_TRUE (savu::test::coloursMatch (at (470.0f), juce::Colour (0xff585858), 12)) << size.name << " " << at (470.0f).toDisplayString (true);
     }
 }
+
+TEST_F (EditorSnapshotTest, TheAboutPanelCoversTheEditorWithItsTitleInTheAccentColour)
+{
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->showAboutPanel();
+
+    const auto image = snapshotOf (*editor, "editor-about");
+    auto& about = editor->getAboutPanel();
+    const auto& productLookAndFeel = editor->getProductLookAndFeel();
+
+    // Over the header and the footer too.
+    EXPECT_EQ (image.getPixelAt (4, 4), productLookAndFeel.backgroundColour);
+    EXPECT_EQ (image.getPixelAt (4, image.getHeight() - 4), productLookAndFeel.backgroundColour);
+
+    const auto countIn = [&image] (juce::Rectangle<int> area, juce::Colour colour)
+    {
+        auto count = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += image.getPixelAt (x, y) == colour ? 1 : 0;
+
+        return count;
+    };
+
+    // The title's and the address's letters are solid accent inside; the
+    // version line is in the grey that contrasts with the background.
+    EXPECT_GT (countIn (about.getTitleLabel().getBounds(), productLookAndFeel.accentColour), 500);
+    EXPECT_GT (countIn (about.getWebLabel().getBounds(), productLookAndFeel.accentColour), 50);
+    EXPECT_EQ (countIn (about.getVersionLabel().getBounds(), productLookAndFeel.accentColour), 0);
+    EXPECT_GT (countIn (about.getVersionLabel().getBounds(), productLookAndFeel.backgroundColour.contrasting (0.75f)), 20);
+}
