@@ -75,23 +75,6 @@ inline ::testing::AssertionResult pathsMatch (const juce::Path& actual, const ju
     }
 }
 
-/** Snapshots go beside the test executable, inside the build tree. */
-inline juce::File snapshotFile (const juce::String& name)
-{
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                            .getParentDirectory()
-                            .getChildFile ("snapshots");
-    folder.createDirectory();
-    return folder.getChildFile (name + ".png");
-}
-
-inline bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
-}
-
 /** A window on the test display, driven by synthetic events from the main
     mouse source, delivered through its peer as JUCE delivers real ones. */
 class MouseWindow

@@ -1,5 +1,6 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/pluginCore/MessagePump.h"
+#include "tests/support/SnapshotFiles.h"
 #include "tests/support/TemporaryDataFolders.h"
 
 #include "editor/PitchNoteSlider.h"
@@ -355,7 +356,7 @@ TEST_F (PitchNoteSliderMouseTest, AClickOnTheTextOpensTheMenuInTwoColumnsOfTextH
 
     // The open menu, for a look: the current interval is the pale bar.
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-    ASSERT_TRUE (savu::test::writePng (image, savu::test::snapshotFile ("IntervalMenu")));
+    ASSERT_TRUE (savu::test::saveSnapshot (image, "IntervalMenu.png"));
     auto* ticked = menu->getChildComponent (2); // "+1 Octave"
     const auto tickedArea = editor->getLocalArea (menu, ticked->getBounds());
     EXPECT_TRUE (savu::test::coloursMatch (image.getPixelAt (tickedArea.getX() + 4, tickedArea.getCentreY()),
