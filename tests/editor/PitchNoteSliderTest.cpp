@@ -316,6 +316,15 @@ protected:
         return editor->getLocalArea (&control.getSlider(), textBox (control).getBounds()).toFloat().getCentre();
     }
 
+    /** Clicks the control's value text without moving; the menu that opened, if any. */
+    juce::Component* clickOnText (PitchNoteSlider& control)
+    {
+        const auto text = centreOfText (control);
+        mouse->moveTo (text);
+        mouse->click (text);
+        return openMenu();
+    }
+
     /** The menu window that the editor shows as its child, if any. */
     juce::Component* openMenu() const
     {
@@ -328,11 +337,7 @@ protected:
 
 TEST_F (PitchNoteSliderMouseTest, AClickOnTheTextOpensTheMenuInTwoColumnsOfTextHighItems)
 {
-    const auto text = centreOfText (editor->shift1);
-    mouse->moveTo (text);
-    mouse->click (text);
-
-    auto* menu = openMenu();
+    auto* menu = clickOnText (editor->shift1);
     ASSERT_NE (menu, nullptr);
     EXPECT_EQ (menu->getNumChildComponents(), 29);
 
@@ -397,14 +402,10 @@ TEST_F (PitchNoteSliderMouseTest, RightClicksAndCtrlAltClicksDoNothing)
 
 TEST_F (PitchNoteSliderMouseTest, PickingFromTheOpenMenuSetsTheIntervalInOneGesture)
 {
-    const auto text = centreOfText (editor->shift1);
-    mouse->moveTo (text);
-    mouse->click (text);
-
     // The open menu closes as soon as no window of this process has the
     // focus, which other tests on the same display may take at any time; so
     // the item is chosen at once, with the keys, before any message runs.
-    auto* menu = openMenu();
+    auto* menu = clickOnText (editor->shift1);
     ASSERT_NE (menu, nullptr);
     GestureCounter gestures (parameter ("pitchNote1"));
 
