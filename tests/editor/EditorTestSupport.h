@@ -2,6 +2,8 @@
 
 #include "tests/editor/DrawingRecorder.h"
 
+#include "editor/SavuLookAndFeel.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -11,14 +13,21 @@
 namespace savu::test
 {
 
+/** Savu's background, accent and track colours, as the drawing tests expect them. */
+inline const juce::Colour background { 0xff3a3a3a };
+inline const juce::Colour accent { 0xffc4e3ed };
+inline const juce::Colour track { 0xff585858 };
+
+inline juce::Rectangle<float> area (float x, float y, float w, float h) { return { x, y, w, h }; }
+
 /** An image of the given size, cleared to a colour, drawn into through a
     DrawingRecorder. */
 struct Recording
 {
-    Recording (int width, int height, juce::Colour background = juce::Colour (0xff3a3a3a))
+    Recording (int width, int height, juce::Colour fill = background)
         : image (juce::Image::ARGB, width, height, true)
     {
-        image.clear (image.getBounds(), background);
+        image.clear (image.getBounds(), fill);
     }
 
     juce::Image image;
@@ -73,23 +82,6 @@ inline ::testing::AssertionResult pathsMatch (const juce::Path& actual, const ju
             return ::testing::AssertionFailure() << "element " << index << " differs: (" << a.x1 << ", " << a.y1
                                                  << ") against (" << b.x1 << ", " << b.y1 << ")";
     }
-}
-
-/** Snapshots go beside the test executable, inside the build tree. */
-inline juce::File snapshotFile (const juce::String& name)
-{
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                            .getParentDirectory()
-                            .getChildFile ("snapshots");
-    folder.createDirectory();
-    return folder.getChildFile (name + ".png");
-}
-
-inline bool writePng (const juce::Image& image, const juce::File& file)
-{
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    return stream.openedOk() && juce::PNGImageFormat().writeImageToStream (image, stream);
 }
 
 /** A window on the test display, driven by synthetic events from the main
@@ -164,6 +156,39 @@ private:
     juce::Component& window;
     juce::ComponentPeer* peer = nullptr;
     juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+/** A window under Savu's look-and-feel on the test display, driven through
+    its peer; skipped without a display. A fixture fills the window in
+    placeComponents, and the window then opens with the pointer resting where
+    that returns. */
+class LookAndFeelWindowTest : public ::testing::Test
+{
+protected:
+    /** Sizes the window and adds the components; returns where the pointer rests. */
+    virtual juce::Point<float> placeComponents() = 0;
+
+    void SetUp() override
+    {
+        if (! MouseWindow::isAvailable())
+            GTEST_SKIP() << "no X display";
+
+        window.setLookAndFeel (&lookAndFeel);
+        const auto pointer = placeComponents();
+        mouse = std::make_unique<MouseWindow> (window);
+        ASSERT_NE (mouse->getPeer(), nullptr);
+        mouse->moveTo (pointer);
+    }
+
+    void TearDown() override
+    {
+        mouse.reset();
+        window.setLookAndFeel (nullptr);
+    }
+
+    SavuLookAndFeel lookAndFeel;
+    juce::Component window;
+    std::unique_ptr<MouseWindow> mouse;
 };
 
 } // namespace savu::test

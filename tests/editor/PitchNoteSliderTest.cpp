@@ -1,5 +1,6 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/pluginCore/MessagePump.h"
+#include "tests/support/SnapshotFiles.h"
 #include "tests/support/TemporaryDataFolders.h"
 
 #include "editor/PitchNoteSlider.h"
@@ -315,6 +316,15 @@ protected:
         return editor->getLocalArea (&control.getSlider(), textBox (control).getBounds()).toFloat().getCentre();
     }
 
+    /** Clicks the control's value text without moving; the menu that opened, if any. */
+    juce::Component* clickOnText (PitchNoteSlider& control)
+    {
+        const auto text = centreOfText (control);
+        mouse->moveTo (text);
+        mouse->click (text);
+        return openMenu();
+    }
+
     /** The menu window that the editor shows as its child, if any. */
     juce::Component* openMenu() const
     {
@@ -327,11 +337,7 @@ protected:
 
 TEST_F (PitchNoteSliderMouseTest, AClickOnTheTextOpensTheMenuInTwoColumnsOfTextHighItems)
 {
-    const auto text = centreOfText (editor->shift1);
-    mouse->moveTo (text);
-    mouse->click (text);
-
-    auto* menu = openMenu();
+    auto* menu = clickOnText (editor->shift1);
     ASSERT_NE (menu, nullptr);
     EXPECT_EQ (menu->getNumChildComponents(), 29);
 
@@ -355,7 +361,7 @@ TEST_F (PitchNoteSliderMouseTest, AClickOnTheTextOpensTheMenuInTwoColumnsOfTextH
 
     // The open menu, for a look: the current interval is the pale bar.
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
-    ASSERT_TRUE (savu::test::writePng (image, savu::test::snapshotFile ("IntervalMenu")));
+    ASSERT_TRUE (savu::test::saveSnapshot (image, "IntervalMenu.png"));
     auto* ticked = menu->getChildComponent (2); // "+1 Octave"
     const auto tickedArea = editor->getLocalArea (menu, ticked->getBounds());
     EXPECT_TRUE (savu::test::coloursMatch (image.getPixelAt (tickedArea.getX() + 4, tickedArea.getCentreY()),
@@ -396,14 +402,10 @@ TEST_F (PitchNoteSliderMouseTest, RightClicksAndCtrlAltClicksDoNothing)
 
 TEST_F (PitchNoteSliderMouseTest, PickingFromTheOpenMenuSetsTheIntervalInOneGesture)
 {
-    const auto text = centreOfText (editor->shift1);
-    mouse->moveTo (text);
-    mouse->click (text);
-
     // The open menu closes as soon as no window of this process has the
     // focus, which other tests on the same display may take at any time; so
     // the item is chosen at once, with the keys, before any message runs.
-    auto* menu = openMenu();
+    auto* menu = clickOnText (editor->shift1);
     ASSERT_NE (menu, nullptr);
     GestureCounter gestures (parameter ("pitchNote1"));
 

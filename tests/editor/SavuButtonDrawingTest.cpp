@@ -10,18 +10,9 @@
 
 namespace
 {
-using savu::test::coloursMatch;
-using savu::test::DrawingRecorder;
-using savu::test::MouseWindow;
-using savu::test::rectanglesMatch;
-using savu::test::Recording;
+using namespace savu::test;
 
-const juce::Colour background { 0xff3a3a3a };
-const juce::Colour accent { 0xffc4e3ed };
-const juce::Colour track { 0xff585858 };
 const juce::Colour shadow = juce::Colours::black.withAlpha (0.2f);
-
-juce::Rectangle<float> area (float x, float y, float w, float h) { return { x, y, w, h }; }
 
 juce::Path roundedRectangle (juce::Rectangle<float> r, float cornerSize)
 {
@@ -533,36 +524,21 @@ TEST_F (SavuButtonDrawingTest, MenuSectionHeadersAreLightBandsWithDarkText)
 
 //==============================================================================
 /** A button in a window, hovered and pressed through the window's peer. */
-class ShadowOffsetTest : public ::testing::Test
+class ShadowOffsetTest : public savu::test::LookAndFeelWindowTest
 {
 protected:
-    void SetUp() override
+    juce::Point<float> placeComponents() override
     {
-        if (! MouseWindow::isAvailable())
-            GTEST_SKIP() << "no X display";
-
         window.setSize (200, 100);
         button.setBounds (50, 30, 100, 40);
         window.addAndMakeVisible (button);
-        window.setLookAndFeel (&lookAndFeel);
-        mouse = std::make_unique<MouseWindow> (window);
-        ASSERT_NE (mouse->getPeer(), nullptr);
-        mouse->moveTo (outside);
-    }
-
-    void TearDown() override
-    {
-        mouse.reset();
-        window.setLookAndFeel (nullptr);
+        return outside;
     }
 
     const juce::Point<float> outside { 10.0f, 10.0f };
     const juce::Point<float> onButton { 100.0f, 50.0f };
 
-    SavuLookAndFeel lookAndFeel;
-    juce::Component window;
     juce::TextButton button { "Save" };
-    std::unique_ptr<MouseWindow> mouse;
 };
 
 TEST_F (ShadowOffsetTest, ShadowDropsLowerUnderTheMouseAndLiesUnderAPressedControl)

@@ -1,4 +1,5 @@
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/SnapshotFiles.h"
 
 #include "editor/SavuLookAndFeel.h"
 
@@ -147,9 +148,9 @@ TEST (SavuGalleryTest, KnobsInTheirStatesRenderAsSpecifiedAtProbedPoints)
         hovered.animator.timerCallback();
 
     const auto image = gallery.createComponentSnapshot (gallery.getLocalBounds(), true, 1.0f);
-    ASSERT_TRUE (savu::test::writePng (image, savu::test::snapshotFile ("SavuKnobGallery")));
-    ASSERT_TRUE (savu::test::writePng (gallery.createComponentSnapshot ({ 0, 130, 240, 100 }, true, 3.0f),
-                                       savu::test::snapshotFile ("SavuKnobGalleryDetail")));
+    ASSERT_TRUE (savu::test::saveSnapshot (image, "SavuKnobGallery.png"));
+    ASSERT_TRUE (savu::test::saveSnapshot (gallery.createComponentSnapshot ({ 0, 130, 240, 100 }, true, 3.0f),
+                                           "SavuKnobGalleryDetail.png"));
     const auto at = [&image] (juce::Point<int> p) { return image.getPixelAt (p.x, p.y); };
 
     // Knobs of 110 x 110: a ring of radius 53 and thickness 8.48; the arc's

@@ -11,21 +11,12 @@
 
 namespace
 {
-using savu::test::coloursMatch;
-using savu::test::DrawingRecorder;
-using savu::test::MouseWindow;
-using savu::test::rectanglesMatch;
-using savu::test::Recording;
+using namespace savu::test;
 
-const juce::Colour background { 0xff3a3a3a };
-const juce::Colour accent { 0xffc4e3ed };
-const juce::Colour track { 0xff585858 };
 
 // The main view's knob travel: 226 to 494 degrees.
 constexpr float startAngle = 3.9444442f;
 constexpr float endAngle = 8.6219263f;
-
-juce::Rectangle<float> area (float x, float y, float w, float h) { return { x, y, w, h }; }
 
 juce::Point<float> onCircle (juce::Point<float> centre, float radius, float angle)
 {
@@ -249,15 +240,11 @@ TEST_F (KnobDrawingTest, ButtonFormIsChosenByTheParentToo)
 
 //==============================================================================
 /** Knobs in a window, for the drawing under the mouse. */
-class KnobHoverTest : public ::testing::Test
+class KnobHoverTest : public savu::test::LookAndFeelWindowTest
 {
 protected:
-    void SetUp() override
+    juce::Point<float> placeComponents() override
     {
-        if (! MouseWindow::isAvailable())
-            GTEST_SKIP() << "no X display";
-
-        window.setLookAndFeel (&lookAndFeel);
         window.setSize (300, 120);
         plain.setBounds (10, 10, 100, 100);
         animated.setBounds (150, 10, 100, 100);
@@ -269,15 +256,7 @@ protected:
         }
 
         animated.animator.attachTo (&animated);
-        mouse = std::make_unique<MouseWindow> (window);
-        ASSERT_NE (mouse->getPeer(), nullptr);
-        mouse->moveTo ({ 130.0f, 5.0f });
-    }
-
-    void TearDown() override
-    {
-        mouse.reset();
-        window.setLookAndFeel (nullptr);
+        return { 130.0f, 5.0f };
     }
 
     std::unique_ptr<Recording> draw (juce::Slider& knob, float proportion)
@@ -287,11 +266,8 @@ protected:
         return drawing;
     }
 
-    SavuLookAndFeel lookAndFeel;
-    juce::Component window;
     juce::Slider plain { juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox };
     ov::pluginCore::ParameterSlider animated { juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox };
-    std::unique_ptr<MouseWindow> mouse;
 };
 
 TEST_F (KnobHoverTest, UnderTheMouseTheArcBrightensAndTheRingFadesTowardsTheValue)

@@ -11,15 +11,11 @@ namespace
 using savu::test::MouseWindow;
 
 /** A knob and a fader with their text boxes, in a window driven through its peer. */
-class SliderLabelCompTest : public ::testing::Test
+class SliderLabelCompTest : public savu::test::LookAndFeelWindowTest
 {
 protected:
-    void SetUp() override
+    juce::Point<float> placeComponents() override
     {
-        if (! MouseWindow::isAvailable())
-            GTEST_SKIP() << "no X display";
-
-        window.setLookAndFeel (&lookAndFeel);
         window.setSize (400, 200);
 
         for (auto* slider : { &knob, &fader })
@@ -32,16 +28,7 @@ protected:
         knob.setBounds (20, 20, 120, 120);
         fader.setBounds (200, 20, 180, 40);
         window.sendLookAndFeelChange();
-
-        mouse = std::make_unique<MouseWindow> (window);
-        ASSERT_NE (mouse->getPeer(), nullptr);
-        mouse->moveTo (outside);
-    }
-
-    void TearDown() override
-    {
-        mouse.reset();
-        window.setLookAndFeel (nullptr);
+        return outside;
     }
 
     static juce::Label& textBox (juce::Slider& slider)
@@ -60,11 +47,8 @@ protected:
 
     const juce::Point<float> outside { 5.0f, 190.0f };
 
-    SavuLookAndFeel lookAndFeel;
-    juce::Component window;
     juce::Slider knob { juce::Slider::RotaryVerticalDrag, juce::Slider::TextBoxBelow };
     juce::Slider fader { juce::Slider::LinearHorizontal, juce::Slider::TextBoxRight };
-    std::unique_ptr<MouseWindow> mouse;
 };
 
 TEST_F (SliderLabelCompTest, DraggingAKnobsTextTurnsTheKnob)

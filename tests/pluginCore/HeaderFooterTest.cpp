@@ -3,7 +3,7 @@
 
 #include "pluginCore/LookAndFeel.h"
 #include "tests/pluginCore/MessagePump.h"
-#include "tests/pluginCore/SnapshotFiles.h"
+#include "tests/support/SnapshotFiles.h"
 #include "tests/pluginCore/TestProcessor.h"
 #include "tests/support/TemporaryDataFolders.h"
 

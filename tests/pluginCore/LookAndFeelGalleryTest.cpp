@@ -1,5 +1,5 @@
 #include "pluginCore/LookAndFeel.h"
-#include "tests/pluginCore/SnapshotFiles.h"
+#include "tests/support/SnapshotFiles.h"
 
 #include <gtest/gtest.h>
 

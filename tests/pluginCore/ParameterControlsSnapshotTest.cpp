@@ -1,7 +1,7 @@
 #include "pluginCore/PluginSliderControl.h"
 #include "pluginCore/PluginToggleControl.h"
 #include "tests/pluginCore/ControlTestProcessor.h"
-#include "tests/pluginCore/SnapshotFiles.h"
+#include "tests/support/SnapshotFiles.h"
 
 #include <gtest/gtest.h>
 

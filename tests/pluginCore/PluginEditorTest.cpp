@@ -5,7 +5,7 @@
 #include "tests/pluginCore/MessagePump.h"
 #include "tests/pluginCore/ProcessorFixture.h"
 #include "tests/pluginCore/ScopedFakeDisplays.h"
-#include "tests/pluginCore/SnapshotFiles.h"
+#include "tests/support/SnapshotFiles.h"
 #include "tests/pluginCore/TestEditor.h"
 #include "tests/support/JucePrinting.h"
 

@@ -1,4 +1,4 @@
-#include "tests/pluginCore/SnapshotFiles.h"
+#include "tests/support/SnapshotFiles.h"
 
 namespace savu::test
 {
