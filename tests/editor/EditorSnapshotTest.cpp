@@ -1,6 +1,6 @@
 #include "tests/editor/EditorFixture.h"
 #include "tests/editor/EditorTestSupport.h"
-#include "tests/pluginCore/SnapshotFiles.h"
+#include "tests/support/SnapshotFiles.h"
 #include "tests/pluginCore/MessagePump.h"
 
 #include <gtest/gtest.h>

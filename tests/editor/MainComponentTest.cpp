@@ -3,7 +3,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/SavuAudioProcessor.h"
 #include "tests/editor/EditorTestSupport.h"
-#include "tests/pluginCore/SnapshotFiles.h"
+#include "tests/support/SnapshotFiles.h"
 #include "tests/pluginCore/MessagePump.h"
 #include "tests/support/TemporaryDataFolders.h"
 

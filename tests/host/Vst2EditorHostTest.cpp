@@ -5,7 +5,7 @@
 
 #include "formats/vst2/pluginterfaces/vst2.x/aeffectx.h"
 #include "tests/host/EditorHostSupport.h"
-#include "tests/pluginCore/SnapshotFiles.h"
+#include "tests/support/SnapshotFiles.h"
 
 #include <juce_core/juce_core.h>
 

@@ -3,7 +3,7 @@
 // while another thread processes audio.
 
 #include "tests/host/EditorHostSupport.h"
-#include "tests/pluginCore/SnapshotFiles.h"
+#include "tests/support/SnapshotFiles.h"
 #include "tests/pluginCore/MessagePump.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
