@@ -77,7 +77,7 @@ public:
     void parameterGestureChanged (int, bool) override {}
 
     //==============================================================================
-    // For the editor's tests and the host's parameter queries.
+    // The controls, for the editor and its tests.
     SliderControl& getPreDelayTimeSlider() noexcept { return preDelayTimeSlider; }
     SliderControl& getPreDelayNoteSlider() noexcept { return preDelayNoteSlider; }
     SliderControl& getFeedbackSlider() noexcept { return feedbackSlider; }
