@@ -63,24 +63,4 @@ bool waitUntilLoaded (juce::DirectoryContentsList& list)
     return true;
 }
 
-juce::File getSnapshotFolder()
-{
-    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
-                            .getParentDirectory()
-                            .getParentDirectory()
-                            .getChildFile ("snapshots");
-    folder.createDirectory();
-    return folder;
-}
-
-bool writeSnapshot (const juce::Image& image, const juce::String& fileName)
-{
-    const auto file = getSnapshotFolder().getChildFile (fileName);
-    file.deleteFile();
-
-    juce::FileOutputStream stream (file);
-    juce::PNGImageFormat png;
-    return stream.openedOk() && png.writeImageToStream (image, stream);
-}
-
 } // namespace savu::test

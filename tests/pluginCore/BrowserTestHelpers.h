@@ -20,11 +20,4 @@ void settle (juce::TimeSliceThread& thread);
     change message was delivered; false when it took too long. */
 bool waitUntilLoaded (juce::DirectoryContentsList& list);
 
-/** Where the snapshot PNGs go: "snapshots" in the build folder (the parent
-    of the test executables' folder), created when missing. */
-juce::File getSnapshotFolder();
-
-/** Writes the image as a PNG into the snapshot folder; false on failure. */
-bool writeSnapshot (const juce::Image& image, const juce::String& fileName);
-
 } // namespace savu::test

@@ -4,6 +4,7 @@
 #include "tests/pluginCore/BrowserTestHelpers.h"
 #include "tests/pluginCore/MessagePump.h"
 #include "tests/pluginCore/PresetTable.h"
+#include "tests/support/SnapshotFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -286,7 +287,7 @@ TEST_F (FileTableComponentTest, RowsArePaintedInTheListColourWithALighterRounded
     const auto top = [&] (int row) { return table.table.getHeaderHeight() + row * rowHeight; };
 
     const auto image = table.createComponentSnapshot (table.getLocalBounds());
-    EXPECT_TRUE (savu::test::writeSnapshot (image, "FileTable.png"));
+    EXPECT_TRUE (savu::test::saveSnapshot (image, "FileTable.png"));
 
     // Away from the text: the right half of the name column.
     EXPECT_EQ (pixelAt (image, 200, top (0) + rowHeight / 2), juce::Colour (0xff202020));

@@ -5,6 +5,7 @@
 #include "tests/pluginCore/BrowserTestHelpers.h"
 #include "tests/pluginCore/MessagePump.h"
 #include "tests/pluginCore/PresetTable.h"
+#include "tests/support/SnapshotFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -435,12 +436,12 @@ TEST_F (FolderTreeComponentTest, BrowserSnapshot)
     EXPECT_EQ (table.getSelectedFile (0).getFileName(), "Plate 2.ovpreset");
 
     const auto image = browser.createComponentSnapshot (browser.getLocalBounds());
-    EXPECT_TRUE (savu::test::writeSnapshot (image, "PresetBrowser.png"));
+    EXPECT_TRUE (savu::test::saveSnapshot (image, "PresetBrowser.png"));
 
     // The same browser as the framework's editors show it.
     ov::pluginCore::LookAndFeel frameworkLook;
     browser.setLookAndFeel (&frameworkLook);
     const auto framed = browser.createComponentSnapshot (browser.getLocalBounds());
     browser.setLookAndFeel (nullptr);
-    EXPECT_TRUE (savu::test::writeSnapshot (framed, "PresetBrowserFrameworkLook.png"));
+    EXPECT_TRUE (savu::test::saveSnapshot (framed, "PresetBrowserFrameworkLook.png"));
 }
