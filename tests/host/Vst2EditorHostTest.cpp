@@ -3,8 +3,8 @@
 // into, effEditIdle from the host's GUI thread, and effEditClose, while
 // another thread processes audio.
 
-#include "formats/vst2/pluginterfaces/vst2.x/aeffectx.h"
 #include "tests/host/EditorHostSupport.h"
+#include "tests/host/Vst2TestHost.h"
 #include "tests/support/SnapshotFiles.h"
 
 #include <juce_core/juce_core.h>
@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace
@@ -22,30 +22,6 @@ namespace
 constexpr int blockSize = 512;
 constexpr int defaultWidth = 1050;
 constexpr int defaultHeight = 457;
-
-VstIntPtr VSTCALLBACK hostCallback (AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
-{
-    switch (opcode)
-    {
-        case audioMasterVersion:       return kVstVersion;
-        case audioMasterGetSampleRate: return 48000;
-        case audioMasterGetBlockSize:  return blockSize;
-        default:                       return 0;
-    }
-}
-
-using EntryPoint = AEffect* (*) (audioMasterCallback);
-
-EntryPoint loadEntryPoint()
-{
-    static void* library = dlopen (SAVU_VST2_BINARY, RTLD_NOW | RTLD_LOCAL);
-    return library != nullptr ? reinterpret_cast<EntryPoint> (dlsym (library, "VSTPluginMain")) : nullptr;
-}
-
-VstIntPtr dispatch (AEffect* effect, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
-{
-    return effect->dispatcher (effect, opcode, index, value, ptr, opt);
-}
 
 /** The host's own window, into which the plug-in puts its editor. */
 class HostWindow
@@ -96,16 +72,10 @@ TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTen
     savu::test::XServerView server;
     ASSERT_TRUE (server.isOpen());
 
-    auto entry = loadEntryPoint();
-    ASSERT_NE (entry, nullptr) << SAVU_VST2_BINARY;
-    auto* effect = entry (hostCallback);
-    ASSERT_NE (effect, nullptr);
-    EXPECT_NE (effect->flags & effFlagsHasEditor, 0);
-
-    dispatch (effect, effOpen);
-    dispatch (effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    dispatch (effect, effSetBlockSize, 0, blockSize);
-    dispatch (effect, effMainsChanged, 0, 1);
+    // Held so that it can be closed before the settings it wrote are read back.
+    std::optional<savu::test::Vst2TestHost> plugin (std::in_place, blockSize);
+    ASSERT_NE (plugin->getEffect(), nullptr) << SAVU_VST2_BINARY;
+    EXPECT_NE (plugin->getEffect()->flags & effFlagsHasEditor, 0);
 
     std::vector<float> left (blockSize), right (blockSize);
     float* channels[] = { left.data(), right.data() };
@@ -118,7 +88,7 @@ TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTen
             for (int i = 0; i < blockSize; ++i)
                 channel[i] = random.nextFloat() * 0.5f - 0.25f;
 
-        effect->processReplacing (effect, channels, channels, blockSize);
+        plugin->processReplacing (channels, blockSize);
 
         for (auto* channel : channels)
             for (int i = 0; i < blockSize; ++i)
@@ -137,10 +107,10 @@ TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTen
 
         {
             HostWindow host (server.getDisplay());
-            ASSERT_EQ (dispatch (effect, effEditOpen, 0, 0, reinterpret_cast<void*> (host.window)), 1);
+            ASSERT_EQ (plugin->dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (host.window)), 1);
 
             ERect* rect = nullptr;
-            dispatch (effect, effEditGetRect, 0, 0, &rect);
+            plugin->dispatch (effEditGetRect, 0, 0, &rect);
             ASSERT_NE (rect, nullptr);
             EXPECT_EQ (rect->right - rect->left, defaultWidth);
             EXPECT_EQ (rect->bottom - rect->top, defaultHeight);
@@ -153,7 +123,7 @@ TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTen
 
             for (int attempt = 0; attempt < 300; ++attempt)
             {
-                dispatch (effect, effEditIdle);
+                plugin->dispatch (effEditIdle);
                 pluginWindow = server.findInnermostViewableWindow (host.window, defaultWidth, defaultHeight);
                 shown = pluginWindow != 0 ? server.capture (pluginWindow) : juce::Image();
 
@@ -174,7 +144,7 @@ TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTen
             }
 
             EXPECT_GT (audio.getNumBlocks(), blocksBefore + 5);
-            dispatch (effect, effEditClose);
+            plugin->dispatch (effEditClose);
 
             // Closed: the plug-in took its window out of the host's, which stays.
             for (int attempt = 0; attempt < 200 && ! server.childrenOf (host.window).isEmpty(); ++attempt)
@@ -209,8 +179,7 @@ TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTen
     audio.stop();
     EXPECT_TRUE (allFinite.load());
 
-    dispatch (effect, effMainsChanged, 0, 0);
-    dispatch (effect, effClose);
+    plugin.reset();
 
     EXPECT_EQ (savu::test::readStoredSetting (settingsFile, "checkForUpdates"), "0");
 }

@@ -1,0 +1,106 @@
+#include "tests/host/Vst2TestHost.h"
+
+#include <dlfcn.h>
+
+namespace savu::test
+{
+namespace
+{
+using EntryPoint = AEffect* (*) (audioMasterCallback);
+
+EntryPoint loadEntryPoint()
+{
+    static void* library = dlopen (SAVU_VST2_BINARY, RTLD_NOW | RTLD_LOCAL);
+    return library != nullptr ? reinterpret_cast<EntryPoint> (dlsym (library, "VSTPluginMain")) : nullptr;
+}
+} // namespace
+
+Vst2TestHost::Vst2TestHost (int blockSizeToUse) : blockSize (blockSizeToUse)
+{
+    if (auto entry = loadEntryPoint())
+        effect = entry (hostCallback);
+
+    if (effect != nullptr)
+    {
+        // The field that VST2 keeps for its host: how the callback finds us.
+        effect->resvd1 = reinterpret_cast<VstIntPtr> (this);
+
+        dispatch (effOpen);
+        dispatch (effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        dispatch (effSetBlockSize, 0, blockSize);
+        dispatch (effMainsChanged, 0, 1);
+    }
+}
+
+Vst2TestHost::~Vst2TestHost()
+{
+    if (effect != nullptr)
+    {
+        dispatch (effMainsChanged, 0, 0);
+        dispatch (effClose);
+    }
+}
+
+VstIntPtr VSTCALLBACK Vst2TestHost::hostCallback (AEffect* effect, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
+{
+    const auto* host = effect != nullptr ? reinterpret_cast<const Vst2TestHost*> (effect->resvd1) : nullptr;
+
+    switch (opcode)
+    {
+        case audioMasterVersion:       return kVstVersion;
+        case audioMasterGetSampleRate: return 48000;
+        case audioMasterGetBlockSize:  return host != nullptr ? host->blockSize : 0;
+        default:                       return 0; // no transport, no extra abilities
+    }
+}
+
+VstIntPtr Vst2TestHost::dispatch (VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    return effect->dispatcher (effect, opcode, index, value, ptr, opt);
+}
+
+juce::String Vst2TestHost::text (VstInt32 opcode, VstInt32 index)
+{
+    char buffer[256] = {};
+    dispatch (opcode, index, 0, buffer);
+    return juce::String::fromUTF8 (buffer);
+}
+
+juce::MemoryBlock Vst2TestHost::getChunk (VstInt32 index)
+{
+    void* data = nullptr;
+    const auto size = dispatch (effGetChunk, index, 0, &data);
+    return size > 0 && data != nullptr ? juce::MemoryBlock (data, (size_t) size) : juce::MemoryBlock();
+}
+
+void Vst2TestHost::setChunk (const juce::MemoryBlock& chunk, VstInt32 index)
+{
+    dispatch (effSetChunk, index, (VstIntPtr) chunk.getSize(), const_cast<void*> (chunk.getData()));
+}
+
+void Vst2TestHost::setParameter (VstInt32 index, float value)
+{
+    effect->setParameter (effect, index, value);
+}
+
+float Vst2TestHost::getParameter (VstInt32 index)
+{
+    return effect->getParameter (effect, index);
+}
+
+std::vector<float> Vst2TestHost::getParameterValues()
+{
+    std::vector<float> values;
+
+    for (VstInt32 index = 0; index < effect->numParams; ++index)
+        values.push_back (getParameter (index));
+
+    return values;
+}
+
+void Vst2TestHost::processReplacing (float** channels, VstInt32 numSamples)
+{
+    effect->processReplacing (effect, channels, channels, numSamples);
+}
+
+} // namespace savu::test

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "formats/vst2/pluginterfaces/vst2.x/aeffectx.h"
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace savu::test
+{
+
+/** One instance of the built VST2 plug-in (SAVU_VST2_BINARY), loaded the way
+    a Linux VST2 host loads it: dlopen, the VSTPluginMain entry point with a
+    host callback of our own, then opened, given 48 kHz and the block size
+    and switched on through the dispatcher. Destruction switches it off and
+    closes it. The library stays loaded for the life of the test process, as
+    hosts usually keep it.
+
+    getEffect() is null when the library or the instance could not be made;
+    every other call needs an instance. Calls come from the thread a host
+    would use for them (the test's, or its audio thread for processReplacing).
+*/
+class Vst2TestHost
+{
+public:
+    explicit Vst2TestHost (int blockSizeToUse = 512);
+    ~Vst2TestHost();
+
+    Vst2TestHost (const Vst2TestHost&) = delete;
+    Vst2TestHost& operator= (const Vst2TestHost&) = delete;
+
+    AEffect* getEffect() const noexcept { return effect; }
+    int getBlockSize() const noexcept { return blockSize; }
+
+    VstIntPtr dispatch (VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
+
+    /** A text the plug-in writes into a host's buffer (names, labels, displays). */
+    juce::String text (VstInt32 opcode, VstInt32 index = 0);
+
+    /** The whole-plug-in chunk (index 0) or the current program's (index 1). */
+    juce::MemoryBlock getChunk (VstInt32 index = 0);
+    void setChunk (const juce::MemoryBlock& chunk, VstInt32 index = 0);
+
+    void setParameter (VstInt32 index, float value);
+    float getParameter (VstInt32 index);
+
+    /** Every parameter's normalised value, in host index order. */
+    std::vector<float> getParameterValues();
+
+    /** Processes the channels in place, as hosts that replace their buffers do. */
+    void processReplacing (float** channels, VstInt32 numSamples);
+
+private:
+    static VstIntPtr VSTCALLBACK hostCallback (AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float);
+
+    const int blockSize;
+    AEffect* effect = nullptr;
+};
+
+} // namespace savu::test
