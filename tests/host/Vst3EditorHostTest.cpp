@@ -3,6 +3,7 @@
 // while another thread processes audio.
 
 #include "tests/host/EditorHostSupport.h"
+#include "tests/host/Vst3TestHost.h"
 #include "tests/support/SnapshotFiles.h"
 #include "tests/pluginCore/MessagePump.h"
 
@@ -20,21 +21,6 @@ constexpr int blockSize = 512;
 // its aspect ratio of 2.3.
 constexpr int defaultWidth = 1050;
 constexpr int defaultHeight = 457;
-
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (juce::VST3PluginFormat& format)
-{
-    // The binary sits in <bundle>/Contents/<architecture>/.
-    const auto bundle = juce::File (SAVU_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, bundle.getFullPathName());
-
-    if (found.size() != 1)
-        return {};
-
-    juce::String error;
-    return format.createInstanceFromDescription (*found[0], 48000.0, blockSize, error);
-}
 
 /** The editor as the X server shows it: the header and footer bands in their
     shade, the control panel in the product's background. */
@@ -57,9 +43,10 @@ TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTen
     savu::test::XServerView server;
     ASSERT_TRUE (server.isOpen());
 
-    juce::VST3PluginFormat format;
-    auto instance = loadPlugin (format);
-    ASSERT_NE (instance, nullptr) << SAVU_VST3_BINARY;
+    savu::test::Vst3TestHost host;
+    juce::String error;
+    auto instance = host.createInstance (blockSize, error);
+    ASSERT_NE (instance, nullptr) << SAVU_VST3_BINARY << ": " << error;
     EXPECT_TRUE (instance->hasEditor());
     instance->prepareToPlay (48000.0, blockSize);
 

@@ -1,3 +1,5 @@
+#include "tests/host/Vst3TestHost.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -46,28 +48,22 @@ class Vst3HostTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The binary sits in <bundle>/Contents/<architecture>/.
-        const auto bundle = juce::File (SAVU_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-        ASSERT_TRUE (bundle.exists()) << bundle.getFullPathName();
-
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, bundle.getFullPathName());
-        ASSERT_EQ (found.size(), 1);
-        description = *found[0];
+        ASSERT_TRUE (host.getBundle().exists()) << host.getBundle().getFullPathName();
+        ASSERT_EQ (host.getNumPluginsFound(), 1);
 
         juce::String error;
-        instance = format.createInstanceFromDescription (description, 48000.0, 512, error);
+        instance = host.createInstance (512, error);
         ASSERT_NE (instance, nullptr) << error;
     }
 
-    juce::VST3PluginFormat format;
-    juce::PluginDescription description;
+    savu::test::Vst3TestHost host;
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
 } // namespace
 
 TEST_F (Vst3HostTest, DescribesItselfAsTheSavuReverb)
 {
+    const auto& description = host.getDescription();
     EXPECT_EQ (description.name, "Savu");
     EXPECT_EQ (description.manufacturerName, "Olvane");
     EXPECT_EQ (description.version, "1.0.6");
@@ -151,7 +147,7 @@ TEST_F (Vst3HostTest, ProcessesNoiseWithChangingParametersAndRestoresState)
     ASSERT_GT (state.getSize(), 0u);
 
     juce::String error;
-    auto restored = format.createInstanceFromDescription (description, 48000.0, blockSize, error);
+    auto restored = host.createInstance (blockSize, error);
     ASSERT_NE (restored, nullptr) << error;
     restored->setStateInformation (state.getData(), (int) state.getSize());
 

@@ -9,6 +9,7 @@
 // marker "JUCEPrivateData".
 
 #include "tests/host/StateMutator.h"
+#include "tests/host/Vst3TestHost.h"
 #include "tests/support/TestSignals.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -199,14 +200,7 @@ class Vst3StateMutationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The binary sits in <bundle>/Contents/<architecture>/.
-        const auto bundle = juce::File (SAVU_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
-
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, bundle.getFullPathName());
-        ASSERT_EQ (found.size(), 1) << bundle.getFullPathName();
-        description = *found[0];
-
+        ASSERT_EQ (host.getNumPluginsFound(), 1) << host.getBundle().getFullPathName();
         instance = createInstance();
         ASSERT_NE (instance, nullptr);
         ASSERT_NE (instance->getBypassParameter(), nullptr);
@@ -215,7 +209,7 @@ protected:
     std::unique_ptr<juce::AudioPluginInstance> createInstance()
     {
         juce::String error;
-        auto created = format.createInstanceFromDescription (description, 48000.0, blockSize, error);
+        auto created = host.createInstance (blockSize, error);
 
         if (created != nullptr)
             created->prepareToPlay (48000.0, blockSize);
@@ -284,8 +278,7 @@ protected:
         return values;
     }
 
-    juce::VST3PluginFormat format;
-    juce::PluginDescription description;
+    savu::test::Vst3TestHost host;
     std::unique_ptr<juce::AudioPluginInstance> instance;
     juce::MemoryBlock hostTemplate;
     juce::AudioBuffer<float> buffer { 2, blockSize };
