@@ -1,5 +1,7 @@
 #include "tests/host/EditorHostSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -7,6 +9,10 @@ namespace savu::test
 {
 namespace
 {
+// The editor's header and footer bands, and its control panel.
+const juce::Colour headerShade (0xff373737);
+const juce::Colour backgroundShade (0xff3a3a3a);
+
 int ignoreXErrors (Display*, XErrorEvent*)
 {
     return 0;
@@ -40,6 +46,21 @@ juce::File settingsFile()
         .getChildFile ("Olvane/Savu/Savu.settings");
 }
 } // namespace
+
+bool showsEditorHeader (const juce::Image& image)
+{
+    return image.isValid() && image.getPixelAt (4, 4) == headerShade;
+}
+
+void expectProductEditorIn (const juce::Image& image)
+{
+    ASSERT_TRUE (image.isValid());
+    const auto h = image.getHeight();
+
+    EXPECT_EQ (image.getPixelAt (4, 4), headerShade);
+    EXPECT_EQ (image.getPixelAt (4, h / 2), backgroundShade);
+    EXPECT_EQ (image.getPixelAt (4, h - 4), headerShade);
+}
 
 juce::File writeSettingsWithoutUpdateChecks()
 {

@@ -14,6 +14,20 @@ namespace savu::test
 /** An X window id (Xlib's Window, which this header does not include). */
 using XWindow = unsigned long;
 
+/** The size the product's editor opens at when nothing is remembered:
+    1050 x 900 brought to its aspect ratio of 2.3. */
+constexpr int defaultEditorWidth = 1050;
+constexpr int defaultEditorHeight = 457;
+
+/** True when the image shows the editor's header band in its shade at the
+    top left: the plug-in has painted its editor. */
+bool showsEditorHeader (const juce::Image& image);
+
+/** Checks (as GoogleTest failures) that the image is the editor as the X
+    server shows it: the header and footer bands in their shade, the control
+    panel in the product's background. */
+void expectProductEditorIn (const juce::Image& image);
+
 /** Writes the plug-in's settings file (in this test process's private home)
     with update checks switched off, so that an editor opened here never asks
     the network. Returns the file. */

@@ -17,11 +17,12 @@
 #include <optional>
 #include <vector>
 
+using savu::test::defaultEditorHeight;
+using savu::test::defaultEditorWidth;
+
 namespace
 {
 constexpr int blockSize = 512;
-constexpr int defaultWidth = 1050;
-constexpr int defaultHeight = 457;
 
 /** The host's own window, into which the plug-in puts its editor. */
 class HostWindow
@@ -50,20 +51,6 @@ public:
     Display* display;
     Window window = 0;
 };
-
-/** The editor as the X server shows it: the header and footer bands in their
-    shade, the control panel in the product's background. */
-void expectProductEditorIn (const juce::Image& image)
-{
-    ASSERT_TRUE (image.isValid());
-    const auto header = juce::Colour (0xff373737);
-    const auto background = juce::Colour (0xff3a3a3a);
-    const auto h = image.getHeight();
-
-    EXPECT_EQ (image.getPixelAt (4, 4), header);
-    EXPECT_EQ (image.getPixelAt (4, h / 2), background);
-    EXPECT_EQ (image.getPixelAt (4, h - 4), header);
-}
 } // namespace
 
 TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTenTimes)
@@ -112,8 +99,8 @@ TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTen
             ERect* rect = nullptr;
             plugin->dispatch (effEditGetRect, 0, 0, &rect);
             ASSERT_NE (rect, nullptr);
-            EXPECT_EQ (rect->right - rect->left, defaultWidth);
-            EXPECT_EQ (rect->bottom - rect->top, defaultHeight);
+            EXPECT_EQ (rect->right - rect->left, defaultEditorWidth);
+            EXPECT_EQ (rect->bottom - rect->top, defaultEditorHeight);
             host.resize (rect->right - rect->left, rect->bottom - rect->top);
 
             // The host's GUI thread idles the editor while it waits for it.
@@ -124,10 +111,10 @@ TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTen
             for (int attempt = 0; attempt < 300; ++attempt)
             {
                 plugin->dispatch (effEditIdle);
-                pluginWindow = server.findInnermostViewableWindow (host.window, defaultWidth, defaultHeight);
+                pluginWindow = server.findInnermostViewableWindow (host.window, defaultEditorWidth, defaultEditorHeight);
                 shown = pluginWindow != 0 ? server.capture (pluginWindow) : juce::Image();
 
-                if (shown.isValid() && shown.getPixelAt (4, 4) == juce::Colour (0xff373737) && audio.getNumBlocks() > blocksBefore + 5)
+                if (savu::test::showsEditorHeader (shown) && audio.getNumBlocks() > blocksBefore + 5)
                     break;
 
                 juce::Thread::sleep (10);
@@ -135,7 +122,7 @@ TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTen
 
             // Embedded: the plug-in's window is a child of the host's.
             EXPECT_TRUE (server.childrenOf (host.window).contains (pluginWindow));
-            expectProductEditorIn (shown);
+            savu::test::expectProductEditorIn (shown);
 
             if (round == 0)
             {

@@ -13,28 +13,12 @@
 
 #include <cmath>
 
+using savu::test::defaultEditorHeight;
+using savu::test::defaultEditorWidth;
+
 namespace
 {
 constexpr int blockSize = 512;
-
-// What an editor opens at when nothing is remembered: 1050 x 900 brought to
-// its aspect ratio of 2.3.
-constexpr int defaultWidth = 1050;
-constexpr int defaultHeight = 457;
-
-/** The editor as the X server shows it: the header and footer bands in their
-    shade, the control panel in the product's background. */
-void expectProductEditorIn (const juce::Image& image)
-{
-    ASSERT_TRUE (image.isValid());
-    const auto header = juce::Colour (0xff373737);
-    const auto background = juce::Colour (0xff3a3a3a);
-    const auto h = image.getHeight();
-
-    EXPECT_EQ (image.getPixelAt (4, 4), header);
-    EXPECT_EQ (image.getPixelAt (4, h / 2), background);
-    EXPECT_EQ (image.getPixelAt (4, h - 4), header);
-}
 } // namespace
 
 TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTenTimes)
@@ -93,14 +77,14 @@ TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTen
         juce::Image shown;
         EXPECT_TRUE (savu::test::pumpMessagesUntil ([&]
         {
-            pluginWindow = server.findInnermostViewableWindow (hostWindow, defaultWidth, defaultHeight);
+            pluginWindow = server.findInnermostViewableWindow (hostWindow, defaultEditorWidth, defaultEditorHeight);
             shown = pluginWindow != hostWindow && pluginWindow != 0 ? server.capture (pluginWindow) : juce::Image();
-            return shown.isValid() && shown.getPixelAt (4, 4) == juce::Colour (0xff373737);
+            return savu::test::showsEditorHeader (shown);
         }, 5000));
 
-        EXPECT_EQ (editor->getWidth(), defaultWidth);
-        EXPECT_EQ (editor->getHeight(), defaultHeight);
-        expectProductEditorIn (shown);
+        EXPECT_EQ (editor->getWidth(), defaultEditorWidth);
+        EXPECT_EQ (editor->getHeight(), defaultEditorHeight);
+        savu::test::expectProductEditorIn (shown);
 
         if (round == 0)
         {
