@@ -55,6 +55,22 @@ protected:
     ov::pluginCore::LookAndFeel lookAndFeel;
 };
 
+/** A value changed from 1 to 2 in a transaction of its own: undo takes it back to 1. */
+struct UndoableEdit
+{
+    UndoableEdit()
+    {
+        tree.setProperty ("value", 1, &undoManager);
+        undoManager.beginNewTransaction();
+        tree.setProperty ("value", 2, &undoManager);
+    }
+
+    int getValue() const { return tree["value"]; }
+
+    juce::UndoManager undoManager;
+    juce::ValueTree tree { "T" };
+};
+
 /** Clicks a button as the mouse would and lets the click arrive. */
 void press (juce::Button& button)
 {
@@ -113,13 +129,9 @@ TEST_F (HeaderTest, ALookAndFeelThatLaysTheHeaderOutIsTheOnlyLayout)
 
 TEST_F (HeaderTest, ButtonsFireOnMouseDownAndActOnTheUndoManager)
 {
-    juce::UndoManager undoManager;
-    juce::ValueTree tree ("T");
-    tree.setProperty ("value", 1, &undoManager);
-    undoManager.beginNewTransaction();
-    tree.setProperty ("value", 2, &undoManager);
+    UndoableEdit edit;
 
-    auto header = makeHeader (&undoManager);
+    auto header = makeHeader (&edit.undoManager);
     int logoClicks = 0;
     header->onLogoClicked = [&] { ++logoClicks; };
 
@@ -131,9 +143,9 @@ TEST_F (HeaderTest, ButtonsFireOnMouseDownAndActOnTheUndoManager)
     }
 
     press (header->getUndoButton());
-    EXPECT_EQ ((int) tree["value"], 1);
+    EXPECT_EQ (edit.getValue(), 1);
     press (header->getRedoButton());
-    EXPECT_EQ ((int) tree["value"], 2);
+    EXPECT_EQ (edit.getValue(), 2);
 
     press (header->getIconButton());
     press (header->getLogoButton());
@@ -144,11 +156,7 @@ TEST_F (HeaderTest, ButtonsFireOnMouseDownAndActOnTheUndoManager)
 
 TEST_F (HeaderTest, WithoutUndoManagerOrCallbackTheButtonsDoNothing)
 {
-    juce::UndoManager undoManager;
-    juce::ValueTree tree ("T");
-    tree.setProperty ("value", 1, &undoManager);
-    undoManager.beginNewTransaction();
-    tree.setProperty ("value", 2, &undoManager);
+    UndoableEdit edit;
 
     // Built without the undo manager, and with no logo callback: pressing
     // anything reaches nothing (an empty std::function would throw).
@@ -157,8 +165,8 @@ TEST_F (HeaderTest, WithoutUndoManagerOrCallbackTheButtonsDoNothing)
     for (auto* button : { &header->getUndoButton(), &header->getRedoButton(), &header->getIconButton(), &header->getLogoButton() })
         EXPECT_NO_THROW (press (*button));
 
-    EXPECT_EQ ((int) tree["value"], 2);
-    EXPECT_TRUE (undoManager.canUndo());
+    EXPECT_EQ (edit.getValue(), 2);
+    EXPECT_TRUE (edit.undoManager.canUndo());
     header->setLookAndFeel (nullptr);
 }
 
