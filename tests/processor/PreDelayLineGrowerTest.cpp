@@ -53,6 +53,24 @@ int echoDelay (PreDelayLine& line, int maximumSamples)
 
     return -1;
 }
+
+/** Lines of 1000 samples, and a started grower that has made rings of 3000
+    for them, not yet taken. */
+class PreDelayLineGrowerWithRingsMade : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        prepareLines (lines, 1000);
+        grower.start();
+
+        grower.request (3000);
+        ASSERT_TRUE (pollUntil ([&] { return grower.hasDelivery(); }));
+    }
+
+    Lines lines;
+    PreDelayLineGrower grower;
+};
 } // namespace
 
 TEST (PreDelayLineGrower, GrowsBothLinesWithoutAllocatingOnTheAudioThread)
@@ -83,16 +101,8 @@ TEST (PreDelayLineGrower, GrowsBothLinesWithoutAllocatingOnTheAudioThread)
     }
 }
 
-TEST (PreDelayLineGrower, RingsNoLongerWantedGoBackAndAreMadeAgainWhenWanted)
+TEST_F (PreDelayLineGrowerWithRingsMade, RingsNoLongerWantedGoBackAndAreMadeAgainWhenWanted)
 {
-    Lines lines;
-    prepareLines (lines, 1000);
-    PreDelayLineGrower grower;
-    grower.start();
-
-    grower.request (3000);
-    ASSERT_TRUE (pollUntil ([&] { return grower.hasDelivery(); }));
-
     // The tempo went back up before the rings arrived: the lines keep their
     // length and what they hold.
     lines[0].processSample (1.0f);
@@ -106,16 +116,8 @@ TEST (PreDelayLineGrower, RingsNoLongerWantedGoBackAndAreMadeAgainWhenWanted)
     EXPECT_EQ (lines[1].getSize(), 3000);
 }
 
-TEST (PreDelayLineGrower, RingsNoLongerThanTheLinesAreNotTaken)
+TEST_F (PreDelayLineGrowerWithRingsMade, RingsNoLongerThanTheLinesAreNotTaken)
 {
-    Lines lines;
-    prepareLines (lines, 1000);
-    PreDelayLineGrower grower;
-    grower.start();
-
-    grower.request (3000);
-    ASSERT_TRUE (pollUntil ([&] { return grower.hasDelivery(); }));
-
     // A preparation at a higher rate grew the lines meanwhile.
     prepareLines (lines, 5000);
     grower.takeDelivery (lines);
