@@ -104,10 +104,20 @@ void AllPassDiffuser::updateDelayTimes() noexcept
         updateDelayTime (i);
 }
 
+float AllPassDiffuser::delayFactor (int stage) const noexcept
+{
+    return (float) sampleRateFactor * size * (1.0f - modulation[(size_t) stage]);
+}
+
 void AllPassDiffuser::updateDelayTime (int stage) noexcept
 {
+    applyDelayFactor (stage, delayFactor (stage));
+}
+
+void AllPassDiffuser::applyDelayFactor (int stage, float factor) noexcept
+{
     const auto i = (size_t) stage;
-    const auto factor = (float) sampleRateFactor * size * (1.0f - modulation[i]);
+    delayFactors[i] = factor;
     leftStages.getUnchecked (stage)->setDelay ((float) leftBaseDelays[i], factor);
     rightStages.getUnchecked (stage)->setDelay ((float) rightBaseDelays[i], factor);
 }
@@ -126,12 +136,12 @@ void AllPassDiffuser::updateCoefficients() noexcept
     rightStages[0]->setCoefficient (-stageGain);
 }
 
-void AllPassDiffuser::process (float& left, float& right, float& firstStageLeft, float& firstStageRight) noexcept
+void AllPassDiffuser::advanceModulation() noexcept
 {
     // A stage's delays depend only on the size and its own modulation value;
     // setSize keeps them current, so a stage needs recomputing only when its
-    // value moved (never while the depth is 0, every few samples at the
-    // branches' slow rate).
+    // delay scale moved (never while the depth is 0, every few dozen samples
+    // at the branches' slow rate).
     for (int i = numStages; --i >= 0;)
     {
         const auto m = lfos.getUnchecked (i)->getNextValue() * modulationDepth;
@@ -139,24 +149,21 @@ void AllPassDiffuser::process (float& left, float& right, float& firstStageLeft,
         if (m != modulation[(size_t) i])
         {
             modulation[(size_t) i] = m;
-            updateDelayTime (i);
+
+            if (const auto factor = delayFactor (i); factor != delayFactors[(size_t) i])
+                applyDelayFactor (i, factor);
         }
     }
+}
 
-    firstStageLeft = leftStages.getUnchecked (0)->processSample (left);
-    firstStageRight = rightStages.getUnchecked (0)->processSample (right);
-
-    for (int i = 1; i < numStages; ++i)
-    {
-        left = leftStages.getUnchecked (i)->processSample (left);
-        right = rightStages.getUnchecked (i)->processSample (right);
-
-        if (i % 2 != 0)
-        {
-            left = -left;
-            right = -right;
-        }
-    }
+void AllPassDiffuser::process (float& left, float& right, float& firstStageLeft, float& firstStageRight) noexcept
+{
+    std::array<float, 1> l { left }, r { right }, firstLeft {}, firstRight {};
+    process<1> ({ this }, l, r, firstLeft, firstRight);
+    left = l[0];
+    right = r[0];
+    firstStageLeft = firstLeft[0];
+    firstStageRight = firstRight[0];
 }
 
 const AllPassFilter& AllPassDiffuser::getStage (int side, int index) const noexcept

@@ -60,6 +60,19 @@ public:
         stage 0's outputs. */
     void process (float& left, float& right, float& firstStageLeft, float& firstStageRight) noexcept;
 
+    /** Processes one stereo sample through each of several diffusers, as
+        process does for one: sample k of each array belongs to diffuser k.
+
+        The diffusers are independent, so their stages run side by side,
+        stage by stage: each all-pass stage waits for the one before it, and
+        this way the processor works on 2 N chains at once instead of
+        finishing one before starting the next. Every diffuser computes
+        exactly what its own process would. */
+    template <size_t N>
+    static void process (const std::array<AllPassDiffuser*, N>& diffusers,
+                         std::array<float, N>& left, std::array<float, N>& right,
+                         std::array<float, N>& firstStageLeft, std::array<float, N>& firstStageRight) noexcept;
+
     /** A stage for inspection: side 0 is left, 1 is right; index 0 to 6. */
     const AllPassFilter& getStage (int side, int index) const noexcept;
 
@@ -73,9 +86,12 @@ public:
     float getLfoRate() const noexcept { return lfoRate; }
 
 private:
+    void advanceModulation() noexcept;
     void resizeBuffers();
     void updateDelayTimes() noexcept;
     void updateDelayTime (int stage) noexcept;
+    float delayFactor (int stage) const noexcept;
+    void applyDelayFactor (int stage, float factor) noexcept;
     void updateCoefficients() noexcept;
 
     juce::OwnedArray<AllPassFilter> leftStages, rightStages;
@@ -90,5 +106,43 @@ private:
     float lfoRate = 0.0f;
     std::array<float, numStages> modulation {};
 
+    // The delay scale each stage's delays were last computed with. The
+    // modulation moves by about 1e-9 per sample, far below what 1 - m can
+    // resolve, so most samples leave the scale, and so the delays, as they are.
+    std::array<float, numStages> delayFactors {};
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AllPassDiffuser)
 };
+
+template <size_t N>
+void AllPassDiffuser::process (const std::array<AllPassDiffuser*, N>& diffusers,
+                               std::array<float, N>& left, std::array<float, N>& right,
+                               std::array<float, N>& firstStageLeft, std::array<float, N>& firstStageRight) noexcept
+{
+    for (auto* diffuser : diffusers)
+        diffuser->advanceModulation();
+
+    for (size_t k = 0; k < N; ++k)
+    {
+        firstStageLeft[k] = diffusers[k]->leftStages.getUnchecked (0)->processSample (left[k]);
+        firstStageRight[k] = diffusers[k]->rightStages.getUnchecked (0)->processSample (right[k]);
+    }
+
+    for (int i = 1; i < numStages; ++i)
+    {
+        for (size_t k = 0; k < N; ++k)
+        {
+            left[k] = diffusers[k]->leftStages.getUnchecked (i)->processSample (left[k]);
+            right[k] = diffusers[k]->rightStages.getUnchecked (i)->processSample (right[k]);
+        }
+
+        if (i % 2 != 0)
+        {
+            for (size_t k = 0; k < N; ++k)
+            {
+                left[k] = -left[k];
+                right[k] = -right[k];
+            }
+        }
+    }
+}

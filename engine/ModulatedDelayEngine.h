@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/InlineIIRFilter.h"
 #include "engine/DelayBuffer.h"
 #include "engine/DelayTapReader.h"
 #include "engine/SineTableOscillator.h"
@@ -22,8 +23,8 @@
     per sample. Ramp lengths are fixed in samples by prepare, which also snaps
     every setting to its target.
 
-    Threading: prepare allocates nothing but is not real-time safe (it takes
-    the filters' locks); reset and processSample belong to the audio thread.
+    Threading: prepare, reset and processSample run on the owner's audio
+    thread (or before it starts), never at once; none allocates or locks.
 */
 class ModulatedDelayEngine
 {
@@ -76,7 +77,7 @@ private:
     DelayBuffer delayBuffer { 2 * numLines };
     std::array<float, 2 * numLines> scratch {};
     float sampleRate = 44100.0f;
-    std::array<juce::IIRFilter, 2> shelf;
+    std::array<InlineIIRFilter, 2> shelf;
     std::array<DelayTapReader, 2> readers { { DelayTapReader { delayBuffer }, DelayTapReader { delayBuffer } } };
     std::array<SineTableOscillator, numLines> oscillators {
         { SineTableOscillator { 0.0f }, SineTableOscillator { 0.11f },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/InlineIIRFilter.h"
 #include "engine/FeedbackCompressor.h"
 #include "engine/ToneStage.h"
 
@@ -65,6 +66,14 @@ public:
         input on entry, the branch output on return. */
     void process (float* left, float* right, int numSamples) noexcept;
 
+    /** One sample of the loop without the tone stage: the input pair on
+        entry, on return the blend of mix and shifted copy that the tone
+        stage colours into the branch output. The tone stage is not part of
+        the loop, so an owner running several branches may put their tone
+        stages through ToneStage::processSamples together; process is this
+        followed by toneStage.processSample. */
+    void processLoopSample (float& left, float& right) noexcept;
+
     /** Runs the loop over channels 0 and 1 of the buffer in place; a buffer
         with fewer than two channels is left untouched. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
@@ -98,7 +107,7 @@ public:
 
 private:
     FeedbackCompressor compressor;
-    std::array<juce::IIRFilter, 2> lowPass, highPass; // left, right
+    std::array<InlineIIRFilter, 2> lowPass, highPass; // left, right
     std::array<float, 2> lastFeedback {};
     Setting shiftMix { 0.33f };
 

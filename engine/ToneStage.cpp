@@ -85,13 +85,13 @@ void ToneStage::updateSizeAndRecirculation (bool force) noexcept
     recirculationValue = juce::jlimit (0.0f, 1.0f, recirculation.getNextValue());
 }
 
-void ToneStage::processSample (float& left, float& right) noexcept
+float ToneStage::prepareInput (float& left, float& right) noexcept
 {
     updateFilters (false);
     updateSizeAndRecirculation (false);
 
-    auto xL = left + recirculationValue * lastRight;
-    auto xR = right + recirculationValue * lastLeft;
+    left += recirculationValue * lastRight;
+    right += recirculationValue * lastLeft;
 
     // Clamped before it is used as a divisor below: outside [0, 1] the mix
     // weight k + 1 could reach 0.
@@ -106,13 +106,11 @@ void ToneStage::processSample (float& left, float& right) noexcept
         diffuser.setLfoRate (rate);
 
     diffuser.setModulationDepth (modulationDepth.getNextValue());
+    return d;
+}
 
-    float sL = 0.0f, sR = 0.0f;
-    diffuser.process (xL, xR, sL, sR);
-
-    const auto fL = lowPass[0].processSingleSampleRaw (highPass[0].processSingleSampleRaw (xL));
-    const auto fR = lowPass[1].processSingleSampleRaw (highPass[1].processSingleSampleRaw (xR));
-
+void ToneStage::finishOutput (float& left, float& right, float fL, float fR, float sL, float sR, float d) noexcept
+{
     lastLeft = fL;
     lastRight = fR;
 
@@ -125,6 +123,14 @@ void ToneStage::processSample (float& left, float& right) noexcept
     const auto spread = 1.0f - juce::jlimit (0.0f, 1.0f, width.getNextValue());
     left = mL + spread * mR;
     right = mR + spread * mL;
+}
+
+void ToneStage::processSample (float& left, float& right) noexcept
+{
+    std::array<float, 1> l { left }, r { right };
+    processSamples<1> ({ this }, l, r);
+    left = l[0];
+    right = r[0];
 }
 
 void ToneStage::process (juce::AudioBuffer<float>& buffer) noexcept

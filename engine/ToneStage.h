@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/InlineIIRFilter.h"
 #include "engine/AllPassDiffuser.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -21,9 +22,8 @@
     linearly over 10 ms (floor(sample rate x 0.01) samples); before the first
     prepare a new target takes effect at once.
 
-    Threading: audio thread only. prepare allocates; reset and processing do
-    not, and take no lock except each filter's own spin lock while new
-    coefficients are installed (only while a cut-off ramps).
+    Threading: audio thread only. prepare allocates; reset and processing
+    neither allocate nor lock.
 */
 class ToneStage
 {
@@ -44,6 +44,14 @@ public:
 
     /** Processes one stereo sample in place. */
     void processSample (float& left, float& right) noexcept;
+
+    /** Processes one stereo sample in place through each of several stages:
+        sample k of each array belongs to stage k. The stages are
+        independent, so their diffusers and filters run side by side; each
+        stage computes exactly what its own processSample would. */
+    template <size_t N>
+    static void processSamples (const std::array<ToneStage*, N>& stages,
+                                std::array<float, N>& left, std::array<float, N>& right) noexcept;
 
     /** Processes channels 0 and 1 of the buffer in place, sample by sample;
         a buffer with fewer than two channels is left untouched. */
@@ -91,15 +99,43 @@ public:
     Setting lowCut { 20.0f };
 
 private:
+    float prepareInput (float& left, float& right) noexcept;
+    void finishOutput (float& left, float& right, float fL, float fR, float sL, float sR, float d) noexcept;
     void updateFilters (bool force) noexcept;
     void updateSizeAndRecirculation (bool force) noexcept;
     double limitCutoff (float hz) const noexcept;
 
     float sampleRate = 0.0f;
     AllPassDiffuser diffuser;
-    std::array<juce::IIRFilter, 2> lowPass, highPass; // left, right
+    std::array<InlineIIRFilter, 2> lowPass, highPass; // left, right
     float lastLeft = 0.0f, lastRight = 0.0f;
     float recirculationValue = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToneStage)
 };
+
+template <size_t N>
+void ToneStage::processSamples (const std::array<ToneStage*, N>& stages,
+                                std::array<float, N>& left, std::array<float, N>& right) noexcept
+{
+    std::array<AllPassDiffuser*, N> diffusers {};
+    std::array<float, N> xL = left, xR = right, sL {}, sR {}, d {};
+
+    for (size_t k = 0; k < N; ++k)
+    {
+        d[k] = stages[k]->prepareInput (xL[k], xR[k]);
+        diffusers[k] = &stages[k]->diffuser;
+    }
+
+    AllPassDiffuser::process (diffusers, xL, xR, sL, sR);
+
+    for (size_t k = 0; k < N; ++k)
+    {
+        auto& stage = *stages[k];
+        xL[k] = stage.lowPass[0].processSingleSampleRaw (stage.highPass[0].processSingleSampleRaw (xL[k]));
+        xR[k] = stage.lowPass[1].processSingleSampleRaw (stage.highPass[1].processSingleSampleRaw (xR[k]));
+    }
+
+    for (size_t k = 0; k < N; ++k)
+        stages[k]->finishOutput (left[k], right[k], xL[k], xR[k], sL[k], sR[k], d[k]);
+}

@@ -44,7 +44,7 @@ void WetSignalProcessor::prepare (double newSampleRate, int newMaximumBlockSize)
     sampleRate = newSampleRate;
     maximumBlockSize = juce::jmax (1, newMaximumBlockSize);
 
-    scratchBuffer.setSize (2, maximumBlockSize);
+    scratchBuffer.setSize (2 * numBranches, maximumBlockSize);
     wetBuffer.setSize (2, maximumBlockSize);
 
     for (auto& line : preDelayLines)
@@ -140,25 +140,64 @@ void WetSignalProcessor::processSlice (float* left, float* right, int numSamples
     juce::FloatVectorOperations::clear (left, numSamples);
     juce::FloatVectorOperations::clear (right, numSamples);
 
-    auto* branchLeft = scratchBuffer.getWritePointer (0);
-    auto* branchRight = scratchBuffer.getWritePointer (1);
+    // The three loops run sample by sample side by side, and then their tone
+    // stages together: each branch waits on its own long chains (shifter,
+    // compressor, filters; fourteen all-pass stages), and side by side the
+    // processor works on all of them at once.
+    std::array<float*, numBranches> branchLeft {}, branchRight {};
+    std::array<ToneStage*, numBranches> branchToneStages {};
+
+    for (size_t b = 0; b < numBranches; ++b)
+    {
+        branchLeft[b] = scratchBuffer.getWritePointer (2 * (int) b);
+        branchRight[b] = scratchBuffer.getWritePointer (2 * (int) b + 1);
+        branchToneStages[b] = &branches[b]->toneStage;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (size_t b = 0; b < numBranches; ++b)
+        {
+            auto l = wetLeft[i];
+            auto r = wetRight[i];
+            branches[b]->processLoopSample (l, r);
+            branchLeft[b][i] = l;
+            branchRight[b][i] = r;
+        }
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        std::array<float, numBranches> l {}, r {};
+
+        for (size_t b = 0; b < numBranches; ++b)
+        {
+            l[b] = branchLeft[b][i];
+            r[b] = branchRight[b][i];
+        }
+
+        ToneStage::processSamples (branchToneStages, l, r);
+
+        for (size_t b = 0; b < numBranches; ++b)
+        {
+            branchLeft[b][i] = l[b];
+            branchRight[b][i] = r[b];
+        }
+    }
 
     for (size_t b = 0; b < branches.size(); ++b)
     {
-        juce::FloatVectorOperations::copy (branchLeft, wetLeft, numSamples);
-        juce::FloatVectorOperations::copy (branchRight, wetRight, numSamples);
-
-        branches[b]->process (branchLeft, branchRight, numSamples);
-
         auto& gain = branchGains[b];
+        auto* bl = branchLeft[b];
+        auto* br = branchRight[b];
 
         if (gain.isSmoothing())
         {
             for (int i = 0; i < numSamples; ++i)
             {
                 const auto g = gain.getNextValue();
-                branchLeft[i] *= g;
-                branchRight[i] *= g;
+                bl[i] *= g;
+                br[i] *= g;
             }
         }
         else
@@ -167,17 +206,17 @@ void WetSignalProcessor::processSlice (float* left, float* right, int numSamples
 
             if (g == 0.0f)
             {
-                juce::FloatVectorOperations::clear (branchLeft, numSamples);
-                juce::FloatVectorOperations::clear (branchRight, numSamples);
+                juce::FloatVectorOperations::clear (bl, numSamples);
+                juce::FloatVectorOperations::clear (br, numSamples);
             }
             else
             {
-                juce::FloatVectorOperations::multiply (branchLeft, g, numSamples);
-                juce::FloatVectorOperations::multiply (branchRight, g, numSamples);
+                juce::FloatVectorOperations::multiply (bl, g, numSamples);
+                juce::FloatVectorOperations::multiply (br, g, numSamples);
             }
         }
 
-        juce::FloatVectorOperations::add (left, branchLeft, numSamples);
-        juce::FloatVectorOperations::add (right, branchRight, numSamples);
+        juce::FloatVectorOperations::add (left, bl, numSamples);
+        juce::FloatVectorOperations::add (right, br, numSamples);
     }
 }

@@ -27,7 +27,7 @@
     setWidth.
 
     Threading: prepare allocates; reset and process run on the audio thread,
-    never allocate and take no lock but the filters' own spin locks. prepare,
+    never allocate and take no lock. prepare,
     reset and process are never called at the same time.
 */
 class WetSignalProcessor
