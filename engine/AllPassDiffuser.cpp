@@ -166,6 +166,44 @@ void AllPassDiffuser::process (float& left, float& right, float& firstStageLeft,
     firstStageRight = firstRight[0];
 }
 
+void AllPassDiffuser::process (float* left, float* right, float* firstStageLeft, float* firstStageRight,
+                               const float* depths, int numSamples) noexcept
+{
+    jassert (numSamples <= maximumBlockSize);
+    numSamples = juce::jmin (numSamples, maximumBlockSize);
+
+    // The modulation runs first for the whole block, recording where every
+    // stage reads; then each stage runs over the block in turn. A stage's
+    // output at a sample depends only on its input there and its own past,
+    // so the order of the work changes nothing in the result.
+    for (int n = 0; n < numSamples; ++n)
+    {
+        modulationDepth = depths[n];
+        advanceModulation();
+
+        for (int i = 0; i < numStages; ++i)
+        {
+            blockDelays[(size_t) i][0][(size_t) n] = leftStages.getUnchecked (i)->getDelay();
+            blockDelays[(size_t) i][1][(size_t) n] = rightStages.getUnchecked (i)->getDelay();
+        }
+    }
+
+    leftStages.getUnchecked (0)->process (left, firstStageLeft, blockDelays[0][0].data(), numSamples);
+    rightStages.getUnchecked (0)->process (right, firstStageRight, blockDelays[0][1].data(), numSamples);
+
+    for (int i = 1; i < numStages; ++i)
+    {
+        leftStages.getUnchecked (i)->process (left, left, blockDelays[(size_t) i][0].data(), numSamples);
+        rightStages.getUnchecked (i)->process (right, right, blockDelays[(size_t) i][1].data(), numSamples);
+
+        if (i % 2 != 0)
+        {
+            juce::FloatVectorOperations::negate (left, left, numSamples);
+            juce::FloatVectorOperations::negate (right, right, numSamples);
+        }
+    }
+}
+
 const AllPassFilter& AllPassDiffuser::getStage (int side, int index) const noexcept
 {
     jassert (juce::isPositiveAndBelow (index, numStages));

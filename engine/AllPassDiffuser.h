@@ -60,6 +60,17 @@ public:
         stage 0's outputs. */
     void process (float& left, float& right, float& firstStageLeft, float& firstStageRight) noexcept;
 
+    /** The longest block the block form of process takes. */
+    static constexpr int maximumBlockSize = 64;
+
+    /** Processes a block of at most maximumBlockSize stereo samples, stage
+        by stage, exactly as numSamples calls of the per-sample process
+        would, with the modulation depth set to depths[n] before sample n.
+        Size, diffusion and rate must not change during the block; the
+        depth is left at the last one. Outputs may be the inputs. */
+    void process (float* left, float* right, float* firstStageLeft, float* firstStageRight,
+                  const float* depths, int numSamples) noexcept;
+
     /** Processes one stereo sample through each of several diffusers, as
         process does for one: sample k of each array belongs to diffuser k.
 
@@ -110,6 +121,9 @@ private:
     // modulation moves by about 1e-9 per sample, far below what 1 - m can
     // resolve, so most samples leave the scale, and so the delays, as they are.
     std::array<float, numStages> delayFactors {};
+
+    // Each stage's read delays for every sample of a block, left then right.
+    std::array<std::array<std::array<float, maximumBlockSize>, 2>, numStages> blockDelays {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AllPassDiffuser)
 };

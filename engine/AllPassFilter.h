@@ -26,6 +26,14 @@ public:
     /** Runs one sample through the stage. Returns 0 while the capacity is 0. */
     float processSample (float x) noexcept;
 
+    /** Runs numSamples samples through the stage, sample n with the read
+        delay delays[n] (each as setDelay would have left it), exactly as
+        that many processSample calls would; output may be input. The stored
+        delay is left as it is. With the samples in one loop the processor
+        overlaps consecutive ones (each reads the ring at least a sample
+        back), where per sample calls wait for the stage before. */
+    void process (const float* input, float* output, const float* delays, int numSamples) noexcept;
+
     /** Sets the read delay to base x factor samples, held within
         [1, capacity] so that the read never overtakes the write. */
     void setDelay (float base, float factor) noexcept;

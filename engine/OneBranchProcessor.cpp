@@ -84,40 +84,18 @@ float OneBranchProcessor::saturate (float x) noexcept
              / (((28.0f * x2 + 3150.0f) * x2 + 62370.0f) * x2 + 135135.0f);
 }
 
-void OneBranchProcessor::processLoopSample (float& left, float& right) noexcept
-{
-    const auto w = juce::jlimit (0.0f, 1.0f, feedbackAmount.getNextValue());
-
-    // Normalised so that the sum never exceeds the larger of the two.
-    auto xL = (w * lastFeedback[0] + left) / (1.0f + w);
-    auto xR = (w * lastFeedback[1] + right) / (1.0f + w);
-
-    auto fL = xL;
-    auto fR = xR;
-    processSample (fL, fR);
-
-    const auto c = shiftMix.getNextValue();
-    left = (1.0f - c) * xL + c * fL;
-    right = (1.0f - c) * xR + c * fR;
-
-    compressor.process (fL, fR);
-
-    // Dividing by the threshold puts the saturated level back at +6 dB:
-    // with full feedback the small-signal loop gain is 0.5 x 1.99526.
-    fL = saturate (fL) / compressor.getThresholdGain();
-    fR = saturate (fR) / compressor.getThresholdGain();
-
-    lastFeedback[0] = lowPass[0].processSingleSampleRaw (highPass[0].processSingleSampleRaw (fL));
-    lastFeedback[1] = lowPass[1].processSingleSampleRaw (highPass[1].processSingleSampleRaw (fR));
-}
-
 void OneBranchProcessor::process (float* left, float* right, int numSamples) noexcept
 {
+    // The tone stage is outside the loop: it runs over the block afterwards.
     for (int i = 0; i < numSamples; ++i)
     {
-        processLoopSample (left[i], right[i]);
-        toneStage.processSample (left[i], right[i]);
+        std::array<float, 1> l { left[i] }, r { right[i] };
+        processLoopSamples<1> ({ this }, l, r);
+        left[i] = l[0];
+        right[i] = r[0];
     }
+
+    toneStage.process (left, right, numSamples);
 }
 
 void OneBranchProcessor::process (juce::AudioBuffer<float>& buffer) noexcept

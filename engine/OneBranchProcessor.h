@@ -66,13 +66,19 @@ public:
         input on entry, the branch output on return. */
     void process (float* left, float* right, int numSamples) noexcept;
 
-    /** One sample of the loop without the tone stage: the input pair on
-        entry, on return the blend of mix and shifted copy that the tone
-        stage colours into the branch output. The tone stage is not part of
-        the loop, so an owner running several branches may put their tone
-        stages through ToneStage::processSamples together; process is this
-        followed by toneStage.processSample. */
-    void processLoopSample (float& left, float& right) noexcept;
+    /** One sample of the loop of each of several branches, without their
+        tone stages: sample k of each array belongs to branch k, the input
+        pair on entry and, on return, the blend of mix and shifted copy that
+        the branch's tone stage colours into its output.
+
+        Each loop is one long chain of dependent steps (divisions, shifter,
+        compressor, saturator, two biquads) that comes back to its start on
+        the next sample; taking the branches step by step side by side lets
+        the processor work on all of them at once. Every branch computes
+        exactly what its own process would. */
+    template <size_t N>
+    static void processLoopSamples (const std::array<OneBranchProcessor*, N>& branches,
+                                    std::array<float, N>& left, std::array<float, N>& right) noexcept;
 
     /** Runs the loop over channels 0 and 1 of the buffer in place; a buffer
         with fewer than two channels is left untouched. */
@@ -113,3 +119,51 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OneBranchProcessor)
 };
+
+template <size_t N>
+void OneBranchProcessor::processLoopSamples (const std::array<OneBranchProcessor*, N>& branches,
+                                             std::array<float, N>& left, std::array<float, N>& right) noexcept
+{
+    std::array<float, N> xL {}, xR {}, fL {}, fR {};
+
+    for (size_t k = 0; k < N; ++k)
+    {
+        auto& b = *branches[k];
+        const auto w = juce::jlimit (0.0f, 1.0f, b.feedbackAmount.getNextValue());
+
+        // Normalised so that the sum never exceeds the larger of the two.
+        xL[k] = (w * b.lastFeedback[0] + left[k]) / (1.0f + w);
+        xR[k] = (w * b.lastFeedback[1] + right[k]) / (1.0f + w);
+    }
+
+    fL = xL;
+    fR = xR;
+
+    for (size_t k = 0; k < N; ++k)
+        branches[k]->processSample (fL[k], fR[k]);
+
+    for (size_t k = 0; k < N; ++k)
+    {
+        const auto c = branches[k]->shiftMix.getNextValue();
+        left[k] = (1.0f - c) * xL[k] + c * fL[k];
+        right[k] = (1.0f - c) * xR[k] + c * fR[k];
+    }
+
+    for (size_t k = 0; k < N; ++k)
+    {
+        auto& b = *branches[k];
+        b.compressor.process (fL[k], fR[k]);
+
+        // Dividing by the threshold puts the saturated level back at +6 dB:
+        // with full feedback the small-signal loop gain is 0.5 x 1.99526.
+        fL[k] = saturate (fL[k]) / b.compressor.getThresholdGain();
+        fR[k] = saturate (fR[k]) / b.compressor.getThresholdGain();
+    }
+
+    for (size_t k = 0; k < N; ++k)
+    {
+        auto& b = *branches[k];
+        b.lastFeedback[0] = b.lowPass[0].processSingleSampleRaw (b.highPass[0].processSingleSampleRaw (fL[k]));
+        b.lastFeedback[1] = b.lowPass[1].processSingleSampleRaw (b.highPass[1].processSingleSampleRaw (fR[k]));
+    }
+}

@@ -1,5 +1,7 @@
 #include "engine/ToneStage.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr double rampSeconds = 0.01;
@@ -133,14 +135,99 @@ void ToneStage::processSample (float& left, float& right) noexcept
     right = r[0];
 }
 
+bool ToneStage::canProcessStageByStage (const float* left, const float* right, int numSamples) const noexcept
+{
+    if (highCut.isSmoothing() || lowCut.isSmoothing() || recirculation.isSmoothing() || size.isSmoothing()
+        || diffusion.isSmoothing() || lfoRate.isSmoothing() || width.isSmoothing())
+        return false;
+
+    // Without recirculation each input gains 0 x the last output: exactly
+    // nothing, for a finite last output and an input that is not zero (a
+    // zero would take the sign of that product).
+    if (recirculationValue != 0.0f || ! std::isfinite (lastLeft) || ! std::isfinite (lastRight))
+        return false;
+
+    // Bounded input keeps every sum in the diffuser and the filters finite
+    // (the all-pass cascade's transient gain stays far below 1e18).
+    constexpr float largest = 1.0e20f;
+    auto usable = true;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto l = std::abs (left[n]);
+        const auto r = std::abs (right[n]);
+        usable = usable && l > 0.0f && l < largest && r > 0.0f && r < largest;
+    }
+
+    return usable;
+}
+
+void ToneStage::processStageByStage (float* left, float* right, int numSamples) noexcept
+{
+    // None of these moves during the stretch, so the first sample's calls
+    // are the only ones that can change anything.
+    const auto d = juce::jlimit (0.0f, 1.0f, diffusion.getNextValue());
+    diffuser.setDiffusion (d);
+
+    if (const auto rate = lfoRate.getNextValue(); rate != diffuser.getLfoRate())
+        diffuser.setLfoRate (rate);
+
+    auto& s = stretch;
+
+    for (int n = 0; n < numSamples; ++n)
+        s.depths[(size_t) n] = modulationDepth.getNextValue();
+
+    std::copy (left, left + numSamples, s.left.begin());
+    std::copy (right, right + numSamples, s.right.begin());
+
+    diffuser.process (s.left.data(), s.right.data(), s.firstStageLeft.data(), s.firstStageRight.data(),
+                      s.depths.data(), numSamples);
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto i = (size_t) n;
+        s.left[i] = lowPass[0].processSingleSampleRaw (highPass[0].processSingleSampleRaw (s.left[i]));
+        s.right[i] = lowPass[1].processSingleSampleRaw (highPass[1].processSingleSampleRaw (s.right[i]));
+    }
+
+    lastLeft = s.left[(size_t) numSamples - 1];
+    lastRight = s.right[(size_t) numSamples - 1];
+
+    const auto k = 1.0f - d;
+    const auto spread = 1.0f - juce::jlimit (0.0f, 1.0f, width.getNextValue());
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto i = (size_t) n;
+        const auto mL = (k * s.firstStageLeft[i] + s.left[i]) / (k + 1.0f);
+        const auto mR = (k * s.firstStageRight[i] + s.right[i]) / (k + 1.0f);
+        left[n] = mL + spread * mR;
+        right[n] = mR + spread * mL;
+    }
+}
+
+void ToneStage::process (float* left, float* right, int numSamples) noexcept
+{
+    for (int start = 0; start < numSamples; start += AllPassDiffuser::maximumBlockSize)
+    {
+        const auto n = juce::jmin (AllPassDiffuser::maximumBlockSize, numSamples - start);
+
+        if (canProcessStageByStage (left + start, right + start, n))
+        {
+            processStageByStage (left + start, right + start, n);
+        }
+        else
+        {
+            for (int i = start; i < start + n; ++i)
+                processSample (left[i], right[i]);
+        }
+    }
+}
+
 void ToneStage::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     if (buffer.getNumChannels() < 2)
         return;
 
-    auto* left = buffer.getWritePointer (0);
-    auto* right = buffer.getWritePointer (1);
-
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        processSample (left[i], right[i]);
+    process (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples());
 }

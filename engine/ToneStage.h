@@ -57,6 +57,17 @@ public:
         a buffer with fewer than two channels is left untouched. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
+    /** Processes numSamples stereo samples in place, with the same result as
+        processSample on each in turn.
+
+        While the stage does not recirculate and none of its settings but the
+        modulation depth moves (the feedback branches' stages, most of the
+        time), each stretch of samples runs through the diffuser stage by
+        stage and then through the filters, which lets the processor overlap
+        consecutive samples; otherwise, and for input that is silent, not
+        finite or beyond 1e20, sample by sample. */
+    void process (float* left, float* right, int numSamples) noexcept;
+
     /** Seeds the diffuser's random modulation sources, for repeatable runs.
         Without it they are seeded from the clock. */
     void setRandomSeed (juce::int64 seed) noexcept { diffuser.setRandomSeed (seed); }
@@ -99,6 +110,8 @@ public:
     Setting lowCut { 20.0f };
 
 private:
+    bool canProcessStageByStage (const float* left, const float* right, int numSamples) const noexcept;
+    void processStageByStage (float* left, float* right, int numSamples) noexcept;
     float prepareInput (float& left, float& right) noexcept;
     void finishOutput (float& left, float& right, float fL, float fR, float sL, float sR, float d) noexcept;
     void updateFilters (bool force) noexcept;
@@ -110,6 +123,15 @@ private:
     std::array<InlineIIRFilter, 2> lowPass, highPass; // left, right
     float lastLeft = 0.0f, lastRight = 0.0f;
     float recirculationValue = 0.0f;
+
+    // Working space of processStageByStage: the diffuser's inputs and
+    // outputs and the modulation depth of every sample of a stretch.
+    struct Stretch
+    {
+        std::array<float, AllPassDiffuser::maximumBlockSize> left, right, firstStageLeft, firstStageRight, depths;
+    };
+
+    Stretch stretch {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToneStage)
 };

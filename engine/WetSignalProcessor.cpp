@@ -145,38 +145,24 @@ void WetSignalProcessor::processSlice (float* left, float* right, int numSamples
     // compressor, filters; fourteen all-pass stages), and side by side the
     // processor works on all of them at once.
     std::array<float*, numBranches> branchLeft {}, branchRight {};
+    std::array<OneBranchProcessor*, numBranches> loops {};
     std::array<ToneStage*, numBranches> branchToneStages {};
 
     for (size_t b = 0; b < numBranches; ++b)
     {
         branchLeft[b] = scratchBuffer.getWritePointer (2 * (int) b);
         branchRight[b] = scratchBuffer.getWritePointer (2 * (int) b + 1);
+        loops[b] = branches[b].get();
         branchToneStages[b] = &branches[b]->toneStage;
     }
 
     for (int i = 0; i < numSamples; ++i)
     {
-        for (size_t b = 0; b < numBranches; ++b)
-        {
-            auto l = wetLeft[i];
-            auto r = wetRight[i];
-            branches[b]->processLoopSample (l, r);
-            branchLeft[b][i] = l;
-            branchRight[b][i] = r;
-        }
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
         std::array<float, numBranches> l {}, r {};
+        l.fill (wetLeft[i]);
+        r.fill (wetRight[i]);
 
-        for (size_t b = 0; b < numBranches; ++b)
-        {
-            l[b] = branchLeft[b][i];
-            r[b] = branchRight[b][i];
-        }
-
-        ToneStage::processSamples (branchToneStages, l, r);
+        OneBranchProcessor::processLoopSamples (loops, l, r);
 
         for (size_t b = 0; b < numBranches; ++b)
         {
@@ -184,6 +170,9 @@ void WetSignalProcessor::processSlice (float* left, float* right, int numSamples
             branchRight[b][i] = r[b];
         }
     }
+
+    for (size_t b = 0; b < numBranches; ++b)
+        branchToneStages[b]->process (branchLeft[b], branchRight[b], numSamples);
 
     for (size_t b = 0; b < branches.size(); ++b)
     {
