@@ -141,18 +141,14 @@ void AllPassDiffuser::advanceModulation() noexcept
     // A stage's delays depend only on the size and its own modulation value;
     // setSize keeps them current, so a stage needs recomputing only when its
     // delay scale moved (never while the depth is 0, every few dozen samples
-    // at the branches' slow rate).
+    // at the branches' slow rate). The value itself moves on most samples,
+    // at random, so it is not tested: that branch could not be predicted.
     for (int i = numStages; --i >= 0;)
     {
-        const auto m = lfos.getUnchecked (i)->getNextValue() * modulationDepth;
+        modulation[(size_t) i] = lfos.getUnchecked (i)->getNextValue() * modulationDepth;
 
-        if (m != modulation[(size_t) i])
-        {
-            modulation[(size_t) i] = m;
-
-            if (const auto factor = delayFactor (i); factor != delayFactors[(size_t) i])
-                applyDelayFactor (i, factor);
-        }
+        if (const auto factor = delayFactor (i); factor != delayFactors[(size_t) i])
+            applyDelayFactor (i, factor);
     }
 }
 
@@ -172,21 +168,57 @@ void AllPassDiffuser::process (float* left, float* right, float* firstStageLeft,
     jassert (numSamples <= maximumBlockSize);
     numSamples = juce::jmin (numSamples, maximumBlockSize);
 
-    // The modulation runs first for the whole block, recording where every
-    // stage reads; then each stage runs over the block in turn. A stage's
+    if (numSamples <= 0)
+        return;
+
+    // The modulation runs first for the whole block, one stage at a time
+    // (each stage has its own source), recording where the stage reads at
+    // every sample; then each stage runs over the block in turn. A stage's
     // output at a sample depends only on its input there and its own past,
     // so the order of the work changes nothing in the result.
-    for (int n = 0; n < numSamples; ++n)
-    {
-        modulationDepth = depths[n];
-        advanceModulation();
+    const auto scale = (float) sampleRateFactor * size;
 
-        for (int i = 0; i < numStages; ++i)
+    for (int i = 0; i < numStages; ++i)
+    {
+        const auto stage = (size_t) i;
+        const auto& leftStage = *leftStages.getUnchecked (i);
+        const auto& rightStage = *rightStages.getUnchecked (i);
+        auto& leftDelays = blockDelays[stage][0];
+        auto& rightDelays = blockDelays[stage][1];
+        auto& factors = blockFactors;
+
+        lfos.getUnchecked (i)->getNextValues (factors.data(), numSamples);
+
+        // m = random x depth, and from it the delay scale of delayFactor.
+        for (int n = 0; n < numSamples; ++n)
         {
-            blockDelays[(size_t) i][0][(size_t) n] = leftStages.getUnchecked (i)->getDelay();
-            blockDelays[(size_t) i][1][(size_t) n] = rightStages.getUnchecked (i)->getDelay();
+            const auto m = factors[(size_t) n] * depths[n];
+            factors[(size_t) n] = scale * (1.0f - m);
+
+            if (n == numSamples - 1)
+                modulation[stage] = m;
+        }
+
+        auto leftDelay = leftStage.getDelay();
+        auto rightDelay = rightStage.getDelay();
+        auto factor = delayFactors[stage];
+
+        for (int n = 0; n < numSamples; ++n)
+        {
+            if (factors[(size_t) n] != factor)
+            {
+                factor = factors[(size_t) n];
+                applyDelayFactor (i, factor);
+                leftDelay = leftStage.getDelay();
+                rightDelay = rightStage.getDelay();
+            }
+
+            leftDelays[(size_t) n] = leftDelay;
+            rightDelays[(size_t) n] = rightDelay;
         }
     }
+
+    modulationDepth = depths[numSamples - 1];
 
     leftStages.getUnchecked (0)->process (left, firstStageLeft, blockDelays[0][0].data(), numSamples);
     rightStages.getUnchecked (0)->process (right, firstStageRight, blockDelays[0][1].data(), numSamples);

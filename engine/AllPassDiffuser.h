@@ -124,6 +124,7 @@ private:
 
     // Each stage's read delays for every sample of a block, left then right.
     std::array<std::array<std::array<float, maximumBlockSize>, 2>, numStages> blockDelays {};
+    std::array<float, maximumBlockSize> blockFactors {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AllPassDiffuser)
 };

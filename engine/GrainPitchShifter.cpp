@@ -2,6 +2,22 @@
 
 #include <cmath>
 
+namespace
+{
+// How far ahead of a grain its memory is fetched, in samples: four cache
+// lines, some ten samples of time at the fastest ratio.
+constexpr int prefetchDistance = 64;
+
+inline void prefetch (const float* address) noexcept
+{
+   #if defined (__GNUC__) || defined (__clang__)
+    __builtin_prefetch (address);
+   #else
+    juce::ignoreUnused (address);
+   #endif
+}
+} // namespace
+
 GrainPitchShifter::GrainPitchShifter() = default;
 
 void GrainPitchShifter::prepare (double newSampleRate)
@@ -162,6 +178,11 @@ void GrainPitchShifter::processSample (float& left, float& right) noexcept
             const float frac = static_cast<float> (grain.readPosition - static_cast<double> (index));
             const int next = index + 1 < memoryLength ? index + 1 : 0;
             const float value = samples[index] + frac * (samples[next] - samples[index]);
+
+            // Up to twelve grains of three shifters read seconds back in the
+            // memory, more streams than the processor's own prefetching
+            // follows: ask for the data a few cache lines ahead of each.
+            prefetch (samples + juce::jlimit (0, memoryLength - 1, index + (grain.increment < 0.0 ? -prefetchDistance : prefetchDistance)));
 
             grain.readPosition += grain.increment;
 

@@ -74,16 +74,6 @@ void OneBranchProcessor::setRandomSeed (juce::int64 seed) noexcept
     toneStage.setRandomSeed (seed);
 }
 
-float OneBranchProcessor::saturate (float x) noexcept
-{
-    // The [6/6] Pade approximant of tanh; it follows tanh to within 1e-4
-    // up to the limit.
-    x = juce::jlimit (-saturationLimit, saturationLimit, x);
-    const auto x2 = x * x;
-    return x * (((x2 + 378.0f) * x2 + 17325.0f) * x2 + 135135.0f)
-             / (((28.0f * x2 + 3150.0f) * x2 + 62370.0f) * x2 + 135135.0f);
-}
-
 void OneBranchProcessor::process (float* left, float* right, int numSamples) noexcept
 {
     // The tone stage is outside the loop: it runs over the block afterwards.

@@ -120,6 +120,16 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OneBranchProcessor)
 };
 
+inline float OneBranchProcessor::saturate (float x) noexcept
+{
+    // The [6/6] Pade approximant of tanh; it follows tanh to within 1e-4
+    // up to the limit.
+    x = juce::jlimit (-saturationLimit, saturationLimit, x);
+    const auto x2 = x * x;
+    return x * (((x2 + 378.0f) * x2 + 17325.0f) * x2 + 135135.0f)
+             / (((28.0f * x2 + 3150.0f) * x2 + 62370.0f) * x2 + 135135.0f);
+}
+
 template <size_t N>
 void OneBranchProcessor::processLoopSamples (const std::array<OneBranchProcessor*, N>& branches,
                                              std::array<float, N>& left, std::array<float, N>& right) noexcept
