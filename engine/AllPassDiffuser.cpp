@@ -30,6 +30,9 @@ void AllPassDiffuser::prepare (double newSampleRate)
     for (auto* lfo : lfos)
         lfo->prepare ((float) sampleRate);
 
+    // Preparing snaps every source to its target: the next step must look.
+    lastModulationDepth = std::numeric_limits<float>::quiet_NaN();
+
     updateDelayTimes();
     updateCoefficients();
 }
@@ -138,6 +141,13 @@ void AllPassDiffuser::updateCoefficients() noexcept
 
 void AllPassDiffuser::advanceModulation() noexcept
 {
+    // Sources that hold still (rate 0, the wet path's own stage) at an
+    // unchanged depth give every stage the modulation it already has.
+    if (! (lfoRate > 0.0f) && modulationDepth == lastModulationDepth)
+        return;
+
+    lastModulationDepth = modulationDepth;
+
     // A stage's delays depend only on the size and its own modulation value;
     // setSize keeps them current, so a stage needs recomputing only when its
     // delay scale moved (never while the depth is 0, every few dozen samples
@@ -218,7 +228,7 @@ void AllPassDiffuser::process (float* left, float* right, float* firstStageLeft,
         }
     }
 
-    modulationDepth = depths[numSamples - 1];
+    modulationDepth = lastModulationDepth = depths[numSamples - 1];
 
     leftStages.getUnchecked (0)->process (left, firstStageLeft, blockDelays[0][0].data(), numSamples);
     rightStages.getUnchecked (0)->process (right, firstStageRight, blockDelays[0][1].data(), numSamples);

@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <limits>
 
 /** The stereo all-pass network of a tone stage: seven stages per side.
 
@@ -121,6 +122,9 @@ private:
     // modulation moves by about 1e-9 per sample, far below what 1 - m can
     // resolve, so most samples leave the scale, and so the delays, as they are.
     std::array<float, numStages> delayFactors {};
+
+    // The depth of the last modulation step; NaN until the first.
+    float lastModulationDepth = std::numeric_limits<float>::quiet_NaN();
 
     // Each stage's read delays for every sample of a block, left then right.
     std::array<std::array<std::array<float, maximumBlockSize>, 2>, numStages> blockDelays {};

@@ -20,11 +20,12 @@ void DelayTapReader::read (float* out, const float* delays, int channelOffset) c
         const float frac = p - whole;
         auto i = static_cast<int> (whole);
 
-        while (i < 0)
+        // Within the ring for any delay shorter than it; others wrap too.
+        if (i < 0)
             i += length;
 
-        while (i >= length)
-            i -= length;
+        if (static_cast<unsigned> (i) >= static_cast<unsigned> (length))
+            i = (i % length + length) % length;
 
         out[j] = ring[i] + (ring[i + 1] - ring[i]) * frac;
     }
