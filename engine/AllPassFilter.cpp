@@ -22,6 +22,7 @@ void AllPassFilter::setSize (int n)
     // A smaller ring must not leave the write position or the delay past its end.
     writeIndex = 0;
     delay = juce::jmin (delay, (float) size);
+    updateReadStep();
 }
 
 void AllPassFilter::process (const float* input, float* output, const float* delays, int numSamples) noexcept

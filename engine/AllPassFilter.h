@@ -59,11 +59,22 @@ public:
     float getCoefficient() const noexcept { return coefficient; }
 
 private:
+    void updateReadStep() noexcept;
+
     float delay = 0.0f;
     int writeIndex = 0;
     float coefficient = 0.0f;
     std::vector<float> buffer;
     int size = 0;
+
+    // Where the read lands, as processSample computes it, worked out once per
+    // delay: while every position (float) writeIndex - delay is exact, which
+    // holds when the delay is at least half the capacity less one sample,
+    // the read trails the write by ceil(delay) samples with the fraction
+    // ceil(delay) - delay on every sample.
+    bool readIsExact = false;
+    int readOffset = 0;
+    float readFraction = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AllPassFilter)
 };
@@ -74,20 +85,34 @@ inline float AllPassFilter::processSample (float x) noexcept
     if (size < 1)
         return 0.0f;
 
-    const auto position = (float) writeIndex - delay;
+    int index;
+    float fraction;
 
-    // floor() without the library call that baseline x86-64 compiles it to.
-    auto index = (int) position;
+    if (readIsExact)
+    {
+        index = writeIndex - readOffset;
+        fraction = readFraction;
 
-    if ((float) index > position)
-        --index;
+        if (index < 0)
+            index += size;
+    }
+    else
+    {
+        const auto position = (float) writeIndex - delay;
 
-    const auto fraction = position - (float) index;
+        // floor() without the library call that baseline x86-64 compiles it to.
+        index = (int) position;
 
-    if (index < 0)
-        index += size;
-    else if (index >= size)
-        index -= size;
+        if ((float) index > position)
+            --index;
+
+        fraction = position - (float) index;
+
+        if (index < 0)
+            index += size;
+        else if (index >= size)
+            index -= size;
+    }
 
     auto* ring = buffer.data();
     const auto delayed = ring[index] + (ring[index + 1] - ring[index]) * fraction;
@@ -114,5 +139,26 @@ inline void AllPassFilter::setDelay (float base, float factor) noexcept
     if (samples > (float) size)
         samples = (float) size;
 
-    delay = samples;
+    if (samples != delay)
+    {
+        delay = samples;
+        updateReadStep();
+    }
+}
+
+inline void AllPassFilter::updateReadStep() noexcept
+{
+    // With w an integer below the capacity and d the delay: for w up to 2 d
+    // the difference w - d is a multiple of d's last place no larger than d
+    // (or, from d / 2 on, exact by Sterbenz's lemma), so a float holds it
+    // exactly; then floor(w - d) = w - ceil(d) and the fraction is
+    // ceil(d) - d, itself exact. Beyond 2 d the difference may round.
+    auto whole = (int) delay;
+
+    if ((float) whole < delay)
+        ++whole;
+
+    readOffset = whole;
+    readFraction = (float) whole - delay;
+    readIsExact = delay >= 1.0f && 2.0f * delay >= (float) (size - 1) && delay < 16777216.0f;
 }
