@@ -84,9 +84,45 @@ void AllPassFilter::process (const float* input, float* output, const float* del
     const auto lastIndex = _mm_set1_epi32 (capacity - 1);
     const auto gain = _mm_set1_ps (g);
 
+    const auto storedDelay = _mm_set1_ps (delay);
+    const auto storedFraction = _mm_set1_ps (readFraction);
+
     while (n + 4 <= numSamples)
     {
         const auto d = _mm_loadu_ps (delays + n);
+
+        // The usual case: the stored delay on all four samples, exactly read
+        // (see updateReadStep), so the four positions follow each other at
+        // the stored offset and fraction.
+        if (readIsExact && delay > 4.0f && w + 3 < capacity
+            && _mm_movemask_ps (_mm_cmpeq_ps (d, storedDelay)) == 0xf)
+        {
+            auto first = w - readOffset;
+
+            if (first < 0)
+                first += capacity;
+
+            if (first + 4 <= capacity)
+            {
+                const auto a = _mm_loadu_ps (ring + first);
+                const auto b = _mm_loadu_ps (ring + first + 1);
+                const auto delayed = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), storedFraction));
+                const auto v = _mm_sub_ps (_mm_loadu_ps (input + n), _mm_mul_ps (gain, delayed));
+
+                _mm_storeu_ps (ring + w, v);
+
+                if (w == 0)
+                    ring[capacity] = _mm_cvtss_f32 (v);
+
+                _mm_storeu_ps (output + n, _mm_add_ps (_mm_mul_ps (gain, v), delayed));
+
+                if ((w += 4) >= capacity)
+                    w -= capacity;
+
+                n += 4;
+                continue;
+            }
+        }
 
         if (w + 3 < capacity && _mm_movemask_ps (_mm_cmpgt_ps (d, four)) == 0xf)
         {

@@ -184,6 +184,9 @@ TEST (AllPassFilter, BlockProcessingEqualsSampleBySampleBitForBit)
             {
                 const auto n = (int) juce::jmin (length, input.size() - start);
                 auto* out = inPlace ? input.data() + start : actual.data() + start;
+
+                // As the diffuser leaves it: the stage holds the block's last delay.
+                block.setDelay (delays[start + (size_t) n - 1], 1.0f);
                 block.process (input.data() + start, out, delays.data() + start, n);
 
                 if (inPlace)
