@@ -181,8 +181,15 @@ void GrainPitchShifter::processSample (float& left, float& right) noexcept
 
             // Up to twelve grains of three shifters read seconds back in the
             // memory, more streams than the processor's own prefetching
-            // follows: ask for the data a few cache lines ahead of each.
-            prefetch (samples + juce::jlimit (0, memoryLength - 1, index + (grain.increment < 0.0 ? -prefetchDistance : prefetchDistance)));
+            // follows: ask for the data a few cache lines ahead of each, once
+            // every few samples.
+            if ((grain.counter & 7) == 0)
+            {
+                const auto ahead = index + (grain.increment < 0.0 ? -prefetchDistance : prefetchDistance);
+
+                if (static_cast<unsigned> (ahead) < static_cast<unsigned> (memoryLength))
+                    prefetch (samples + ahead);
+            }
 
             grain.readPosition += grain.increment;
 
@@ -202,17 +209,9 @@ void GrainPitchShifter::processSample (float& left, float& right) noexcept
             ++grain.counter;
 
             const float g = window * value;
-
-            if (grain.channel == 0)
-            {
-                left += nearGain * g;
-                right += farGain * g;
-            }
-            else
-            {
-                left += farGain * g;
-                right += nearGain * g;
-            }
+            const bool fromLeft = grain.channel == 0;
+            left += (fromLeft ? nearGain : farGain) * g;
+            right += (fromLeft ? farGain : nearGain) * g;
         }
     }
 }
