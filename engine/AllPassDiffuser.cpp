@@ -212,6 +212,19 @@ void AllPassDiffuser::process (float* left, float* right, float* firstStageLeft,
         auto leftDelay = leftStage.getDelay();
         auto rightDelay = rightStage.getDelay();
         auto factor = delayFactors[stage];
+        auto moved = false;
+
+        for (int n = 0; n < numSamples; ++n)
+            moved = moved || factors[(size_t) n] != factor;
+
+        // Mostly the scale holds for the whole stretch, and the stages read
+        // at their stored delays.
+        stageDelays[stage] = { nullptr, nullptr };
+
+        if (! moved)
+            continue;
+
+        stageDelays[stage] = { leftDelays.data(), rightDelays.data() };
 
         for (int n = 0; n < numSamples; ++n)
         {
@@ -230,13 +243,13 @@ void AllPassDiffuser::process (float* left, float* right, float* firstStageLeft,
 
     modulationDepth = lastModulationDepth = depths[numSamples - 1];
 
-    leftStages.getUnchecked (0)->process (left, firstStageLeft, blockDelays[0][0].data(), numSamples);
-    rightStages.getUnchecked (0)->process (right, firstStageRight, blockDelays[0][1].data(), numSamples);
+    leftStages.getUnchecked (0)->process (left, firstStageLeft, stageDelays[0][0], numSamples);
+    rightStages.getUnchecked (0)->process (right, firstStageRight, stageDelays[0][1], numSamples);
 
     for (int i = 1; i < numStages; ++i)
     {
-        leftStages.getUnchecked (i)->process (left, left, blockDelays[(size_t) i][0].data(), numSamples);
-        rightStages.getUnchecked (i)->process (right, right, blockDelays[(size_t) i][1].data(), numSamples);
+        leftStages.getUnchecked (i)->process (left, left, stageDelays[(size_t) i][0], numSamples);
+        rightStages.getUnchecked (i)->process (right, right, stageDelays[(size_t) i][1], numSamples);
 
         if (i % 2 != 0)
         {

@@ -129,6 +129,7 @@ private:
     // Each stage's read delays for every sample of a block, left then right.
     std::array<std::array<std::array<float, maximumBlockSize>, 2>, numStages> blockDelays {};
     std::array<float, maximumBlockSize> blockFactors {};
+    std::array<std::array<const float*, 2>, numStages> stageDelays {}; // blockDelays, or none while they hold
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AllPassDiffuser)
 };

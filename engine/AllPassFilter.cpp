@@ -41,7 +41,7 @@ void AllPassFilter::process (const float* input, float* output, const float* del
     // The same steps as processSample, with the state in registers.
     auto processOne = [&] (int n)
     {
-        const auto position = (float) w - delays[n];
+        const auto position = (float) w - (delays != nullptr ? delays[n] : delay);
         auto index = (int) position;
 
         if ((float) index > position)
@@ -89,7 +89,7 @@ void AllPassFilter::process (const float* input, float* output, const float* del
 
     while (n + 4 <= numSamples)
     {
-        const auto d = _mm_loadu_ps (delays + n);
+        const auto d = delays != nullptr ? _mm_loadu_ps (delays + n) : storedDelay;
 
         // The usual case: the stored delay on all four samples, exactly read
         // (see updateReadStep), so the four positions follow each other at

@@ -29,7 +29,8 @@ public:
     /** Runs numSamples samples through the stage, sample n with the read
         delay delays[n] (each as setDelay would have left it), exactly as
         that many processSample calls would; output may be input. The stored
-        delay is left as it is. With the samples in one loop the processor
+        delay is left as it is; without delays (nullptr) it serves every
+        sample. With the samples in one loop the processor
         overlaps consecutive ones (each reads the ring at least a sample
         back), where per sample calls wait for the stage before. */
     void process (const float* input, float* output, const float* delays, int numSamples) noexcept;
