@@ -200,22 +200,18 @@ void AllPassDiffuser::process (float* left, float* right, float* firstStageLeft,
         lfos.getUnchecked (i)->getNextValues (factors.data(), numSamples);
 
         // m = random x depth, and from it the delay scale of delayFactor.
-        for (int n = 0; n < numSamples; ++n)
-        {
-            const auto m = factors[(size_t) n] * depths[n];
-            factors[(size_t) n] = scale * (1.0f - m);
+        modulation[stage] = factors[(size_t) numSamples - 1] * depths[numSamples - 1];
 
-            if (n == numSamples - 1)
-                modulation[stage] = m;
-        }
+        for (int n = 0; n < numSamples; ++n)
+            factors[(size_t) n] = scale * (1.0f - factors[(size_t) n] * depths[n]);
 
         auto leftDelay = leftStage.getDelay();
         auto rightDelay = rightStage.getDelay();
         auto factor = delayFactors[stage];
-        auto moved = false;
+        auto moved = 0;
 
         for (int n = 0; n < numSamples; ++n)
-            moved = moved || factors[(size_t) n] != factor;
+            moved |= factors[(size_t) n] != factor ? 1 : 0;
 
         // Mostly the scale holds for the whole stretch, and the stages read
         // at their stored delays.

@@ -15,10 +15,15 @@ void DelayTapReader::read (float* out, const float* delays, int channelOffset) c
     {
         const auto* ring = source.getReadPointer (channelOffset + 2 * j);
 
+        // floor() as a truncation and a correction, which baseline x86-64
+        // does in a few instructions instead of a dozen.
         const float p = newest - delays[j];
-        const float whole = std::floor (p);
-        const float frac = p - whole;
-        auto i = static_cast<int> (whole);
+        auto i = static_cast<int> (p);
+
+        if (static_cast<float> (i) > p)
+            --i;
+
+        const float frac = p - static_cast<float> (i);
 
         // Within the ring for any delay shorter than it; others wrap too.
         if (i < 0)

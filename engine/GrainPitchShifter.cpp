@@ -120,8 +120,10 @@ void GrainPitchShifter::processSample (float& left, float& right) noexcept
 
     const int newest = writePosition - 1;
 
-    left = 0.0f;
-    right = 0.0f;
+    // Summed in locals: through the references every grain would store
+    // and reload them.
+    float sumLeft = 0.0f;
+    float sumRight = 0.0f;
 
     // One draw per sample whether or not a grain starts, so the jitter
     // sequence does not depend on the grain timing.
@@ -210,8 +212,11 @@ void GrainPitchShifter::processSample (float& left, float& right) noexcept
 
             const float g = window * value;
             const bool fromLeft = grain.channel == 0;
-            left += (fromLeft ? nearGain : farGain) * g;
-            right += (fromLeft ? farGain : nearGain) * g;
+            sumLeft += (fromLeft ? nearGain : farGain) * g;
+            sumRight += (fromLeft ? farGain : nearGain) * g;
         }
     }
+
+    left = sumLeft;
+    right = sumRight;
 }
