@@ -164,12 +164,40 @@ void AllPassDiffuser::advanceModulation() noexcept
 
 void AllPassDiffuser::process (float& left, float& right, float& firstStageLeft, float& firstStageRight) noexcept
 {
-    std::array<float, 1> l { left }, r { right }, firstLeft {}, firstRight {};
-    process<1> ({ this }, l, r, firstLeft, firstRight);
-    left = l[0];
-    right = r[0];
-    firstStageLeft = firstLeft[0];
-    firstStageRight = firstRight[0];
+    advanceModulation();
+
+    auto* const* l = leftStages.getRawDataPointer();
+    auto* const* r = rightStages.getRawDataPointer();
+
+    // Both sides step by step, in locals: each stage waits for the one
+    // before it, so the two sides' chains run side by side.
+    auto x = left;
+    auto y = right;
+
+    firstStageLeft = l[0]->processSample (x);
+    firstStageRight = r[0]->processSample (y);
+
+    auto stage = [&] (int i)
+    {
+        x = l[i]->processSample (x);
+        y = r[i]->processSample (y);
+
+        if (i % 2 != 0)
+        {
+            x = -x;
+            y = -y;
+        }
+    };
+
+    stage (1);
+    stage (2);
+    stage (3);
+    stage (4);
+    stage (5);
+    stage (6);
+
+    left = x;
+    right = y;
 }
 
 void AllPassDiffuser::process (float* left, float* right, float* firstStageLeft, float* firstStageRight,

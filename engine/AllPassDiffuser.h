@@ -72,19 +72,6 @@ public:
     void process (float* left, float* right, float* firstStageLeft, float* firstStageRight,
                   const float* depths, int numSamples) noexcept;
 
-    /** Processes one stereo sample through each of several diffusers, as
-        process does for one: sample k of each array belongs to diffuser k.
-
-        The diffusers are independent, so their stages run side by side,
-        stage by stage: each all-pass stage waits for the one before it, and
-        this way the processor works on 2 N chains at once instead of
-        finishing one before starting the next. Every diffuser computes
-        exactly what its own process would. */
-    template <size_t N>
-    static void process (const std::array<AllPassDiffuser*, N>& diffusers,
-                         std::array<float, N>& left, std::array<float, N>& right,
-                         std::array<float, N>& firstStageLeft, std::array<float, N>& firstStageRight) noexcept;
-
     /** A stage for inspection: side 0 is left, 1 is right; index 0 to 6. */
     const AllPassFilter& getStage (int side, int index) const noexcept;
 
@@ -133,36 +120,3 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AllPassDiffuser)
 };
-
-template <size_t N>
-void AllPassDiffuser::process (const std::array<AllPassDiffuser*, N>& diffusers,
-                               std::array<float, N>& left, std::array<float, N>& right,
-                               std::array<float, N>& firstStageLeft, std::array<float, N>& firstStageRight) noexcept
-{
-    for (auto* diffuser : diffusers)
-        diffuser->advanceModulation();
-
-    for (size_t k = 0; k < N; ++k)
-    {
-        firstStageLeft[k] = diffusers[k]->leftStages.getUnchecked (0)->processSample (left[k]);
-        firstStageRight[k] = diffusers[k]->rightStages.getUnchecked (0)->processSample (right[k]);
-    }
-
-    for (int i = 1; i < numStages; ++i)
-    {
-        for (size_t k = 0; k < N; ++k)
-        {
-            left[k] = diffusers[k]->leftStages.getUnchecked (i)->processSample (left[k]);
-            right[k] = diffusers[k]->rightStages.getUnchecked (i)->processSample (right[k]);
-        }
-
-        if (i % 2 != 0)
-        {
-            for (size_t k = 0; k < N; ++k)
-            {
-                left[k] = -left[k];
-                right[k] = -right[k];
-            }
-        }
-    }
-}

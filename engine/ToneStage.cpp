@@ -129,10 +129,17 @@ void ToneStage::finishOutput (float& left, float& right, float fL, float fR, flo
 
 void ToneStage::processSample (float& left, float& right) noexcept
 {
-    std::array<float, 1> l { left }, r { right };
-    processSamples<1> ({ this }, l, r);
-    left = l[0];
-    right = r[0];
+    auto xL = left;
+    auto xR = right;
+    const auto d = prepareInput (xL, xR);
+
+    float sL = 0.0f, sR = 0.0f;
+    diffuser.process (xL, xR, sL, sR);
+
+    const auto fL = lowPass[0].processSingleSampleRaw (highPass[0].processSingleSampleRaw (xL));
+    const auto fR = lowPass[1].processSingleSampleRaw (highPass[1].processSingleSampleRaw (xR));
+
+    finishOutput (left, right, fL, fR, sL, sR, d);
 }
 
 bool ToneStage::canProcessStageByStage (const float* left, const float* right, int numSamples) const noexcept

@@ -45,14 +45,6 @@ public:
     /** Processes one stereo sample in place. */
     void processSample (float& left, float& right) noexcept;
 
-    /** Processes one stereo sample in place through each of several stages:
-        sample k of each array belongs to stage k. The stages are
-        independent, so their diffusers and filters run side by side; each
-        stage computes exactly what its own processSample would. */
-    template <size_t N>
-    static void processSamples (const std::array<ToneStage*, N>& stages,
-                                std::array<float, N>& left, std::array<float, N>& right) noexcept;
-
     /** Processes channels 0 and 1 of the buffer in place, sample by sample;
         a buffer with fewer than two channels is left untouched. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
@@ -135,29 +127,3 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToneStage)
 };
-
-template <size_t N>
-void ToneStage::processSamples (const std::array<ToneStage*, N>& stages,
-                                std::array<float, N>& left, std::array<float, N>& right) noexcept
-{
-    std::array<AllPassDiffuser*, N> diffusers {};
-    std::array<float, N> xL = left, xR = right, sL {}, sR {}, d {};
-
-    for (size_t k = 0; k < N; ++k)
-    {
-        d[k] = stages[k]->prepareInput (xL[k], xR[k]);
-        diffusers[k] = &stages[k]->diffuser;
-    }
-
-    AllPassDiffuser::process (diffusers, xL, xR, sL, sR);
-
-    for (size_t k = 0; k < N; ++k)
-    {
-        auto& stage = *stages[k];
-        xL[k] = stage.lowPass[0].processSingleSampleRaw (stage.highPass[0].processSingleSampleRaw (xL[k]));
-        xR[k] = stage.lowPass[1].processSingleSampleRaw (stage.highPass[1].processSingleSampleRaw (xR[k]));
-    }
-
-    for (size_t k = 0; k < N; ++k)
-        stages[k]->finishOutput (left[k], right[k], xL[k], xR[k], sL[k], sR[k], d[k]);
-}
