@@ -35,3 +35,33 @@ void DelayTapReader::read (float* out, const float* delays, int channelOffset) c
         out[j] = ring[i] + (ring[i + 1] - ring[i]) * frac;
     }
 }
+
+void DelayTapReader::read (float* out, const float* delays, int channelOffset, int tap, int newestIndex, int numSamples) const noexcept
+{
+    constexpr int length = DelayBuffer::length;
+    const auto* ring = source.getReadPointer (channelOffset + 2 * tap);
+    auto newest = newestIndex;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        // The same steps as the per-sample read.
+        const float p = static_cast<float> (newest) - delays[n];
+        auto i = static_cast<int> (p);
+
+        if (static_cast<float> (i) > p)
+            --i;
+
+        const float frac = p - static_cast<float> (i);
+
+        if (i < 0)
+            i += length;
+
+        if (static_cast<unsigned> (i) >= static_cast<unsigned> (length))
+            i = (i % length + length) % length;
+
+        out[n] = ring[i] + (ring[i + 1] - ring[i]) * frac;
+
+        if (++newest >= length)
+            newest = 0;
+    }
+}

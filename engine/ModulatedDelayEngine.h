@@ -48,6 +48,13 @@ public:
     /** Replaces one stereo pair by the network's output. Allocation-free. */
     void processSample (float& left, float& right) noexcept;
 
+    /** Replaces numSamples stereo pairs by the network's output, exactly as
+        processSample on each in turn would. Stretches of samples are written
+        to the memory at once and then read tap by tap: every tap reads at
+        least a third of a millisecond back, so no read depends on a write
+        after it, and the tight loops run far faster. Allocation-free. */
+    void process (float* left, float* right, int numSamples) noexcept;
+
     /** Modulation rate, normalised 0..1 (values outside are limited), mapped
         to a base sweep frequency from 0.01 Hz to 2.5 Hz (0.5 Hz at 0.5).
         Ramp: 10 ms. */
@@ -71,6 +78,7 @@ public:
     double getOscillatorFrequencyHz (int index) const noexcept;
 
 private:
+    void processStretch (float* left, float* right, int numSamples) noexcept;
     void updateOscillatorFrequencies (float normalisedRate) noexcept;
     void updatePanGains (float newWidth) noexcept;
 
@@ -95,6 +103,19 @@ private:
     float lastWidth = -1.0f;
     std::array<float, 2> panLeftGain {};
     std::array<float, 2> panRightGain {};
+
+    // Working space of process: per sample of a stretch, the eight tap
+    // delays and taps (left side's four, then the right's), the pan gains
+    // (side 0 and 1, towards the left and the right output) and the output gain.
+    static constexpr int stretchLength = 128;
+    struct Stretch
+    {
+        std::array<std::array<float, stretchLength>, 2 * numLines> delays, taps;
+        std::array<std::array<float, stretchLength>, 4> pan;
+        std::array<float, stretchLength> gain;
+    };
+
+    Stretch stretch {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulatedDelayEngine)
 };

@@ -127,8 +127,7 @@ void WetSignalProcessor::processSlice (float* left, float* right, int numSamples
         juce::FloatVectorOperations::clear (right, numSamples);
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        engine.processSample (left[i], right[i]);
+    engine.process (left, right, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
         toneStage.processSample (left[i], right[i]);

@@ -316,3 +316,47 @@ TEST (ModulatedDelayEngine, StaysFiniteAndBoundedAtExtremeSettings)
 }
 
 } // namespace
+
+// The block form writes a stretch to the memory before reading its taps; it
+// must give exactly what sample-by-sample processing gives, while every
+// setting ramps and across the memory's wrap.
+TEST (ModulatedDelayEngine, BlockProcessingEqualsSampleBySampleBitForBit)
+{
+    for (const double sampleRate : { 44100.0, 192000.0 })
+    {
+        SCOPED_TRACE (sampleRate);
+        ModulatedDelayEngine single, block;
+        const auto input = savu::test::stereoNoise (100000, 5, 1.0f);
+        std::vector<float> expectedLeft (input.left), expectedRight (input.right);
+        std::vector<float> actualLeft (input.left), actualRight (input.right);
+
+        for (auto* engine : { &single, &block })
+            engine->prepare (sampleRate, 512);
+
+        size_t start = 0;
+
+        for (int step = 0; start < input.left.size(); ++step)
+        {
+            const auto length = juce::jmin ((size_t) (37 + (step * 101) % 700), input.left.size() - start);
+
+            for (auto* engine : { &single, &block })
+            {
+                engine->rate.setTargetValue ((float) (step % 5) * 0.25f);
+                engine->depth.setTargetValue ((float) (step % 3) * 0.5f);
+                engine->width.setTargetValue ((float) (step % 4) / 3.0f);
+            }
+
+            for (size_t n = start; n < start + length; ++n)
+                single.processSample (expectedLeft[n], expectedRight[n]);
+
+            block.process (actualLeft.data() + start, actualRight.data() + start, (int) length);
+            start += length;
+        }
+
+        for (size_t n = 0; n < input.left.size(); ++n)
+        {
+            ASSERT_EQ (actualLeft[n], expectedLeft[n]) << n;
+            ASSERT_EQ (actualRight[n], expectedRight[n]) << n;
+        }
+    }
+}
