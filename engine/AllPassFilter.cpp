@@ -84,20 +84,38 @@ void AllPassFilter::process (const float* input, float* output, const float* del
     const auto lastIndex = _mm_set1_epi32 (capacity - 1);
     const auto gain = _mm_set1_ps (g);
 
-    const auto storedDelay = _mm_set1_ps (delay);
-    const auto storedFraction = _mm_set1_ps (readFraction);
+    // The read step of the delay in force: the stored one to begin with,
+    // then each new delay that four samples share (the modulation moves a
+    // delay every few dozen samples).
+    ReadStep step { readIsExact, readOffset, readFraction };
+    auto stepDelay = _mm_set1_ps (delay);
+    auto stepFraction = _mm_set1_ps (readFraction);
+    auto stepUsable = readIsExact && delay > 4.0f;
 
     while (n + 4 <= numSamples)
     {
-        const auto d = delays != nullptr ? _mm_loadu_ps (delays + n) : storedDelay;
+        const auto d = delays != nullptr ? _mm_loadu_ps (delays + n) : stepDelay;
 
-        // The usual case: the stored delay on all four samples, exactly read
-        // (see updateReadStep), so the four positions follow each other at
-        // the stored offset and fraction.
-        if (readIsExact && delay > 4.0f && w + 3 < capacity
-            && _mm_movemask_ps (_mm_cmpeq_ps (d, storedDelay)) == 0xf)
+        if (_mm_movemask_ps (_mm_cmpeq_ps (d, stepDelay)) != 0xf)
         {
-            auto first = w - readOffset;
+            const auto first = _mm_cvtss_f32 (d);
+            const auto shared = _mm_set1_ps (first);
+
+            if (_mm_movemask_ps (_mm_cmpeq_ps (d, shared)) == 0xf)
+            {
+                step = readStepFor (first, capacity);
+                stepDelay = shared;
+                stepFraction = _mm_set1_ps (step.fraction);
+                stepUsable = step.exact && first > 4.0f;
+            }
+        }
+
+        // The usual case: one delay on all four samples, exactly read (see
+        // readStepFor), so the four positions follow each other at a fixed
+        // offset and fraction.
+        if (stepUsable && w + 3 < capacity && _mm_movemask_ps (_mm_cmpeq_ps (d, stepDelay)) == 0xf)
+        {
+            auto first = w - step.offset;
 
             if (first < 0)
                 first += capacity;
@@ -106,7 +124,7 @@ void AllPassFilter::process (const float* input, float* output, const float* del
             {
                 const auto a = _mm_loadu_ps (ring + first);
                 const auto b = _mm_loadu_ps (ring + first + 1);
-                const auto delayed = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), storedFraction));
+                const auto delayed = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), stepFraction));
                 const auto v = _mm_sub_ps (_mm_loadu_ps (input + n), _mm_mul_ps (gain, delayed));
 
                 _mm_storeu_ps (ring + w, v);

@@ -60,6 +60,14 @@ public:
     float getCoefficient() const noexcept { return coefficient; }
 
 private:
+    struct ReadStep
+    {
+        bool exact = false;
+        int offset = 0;
+        float fraction = 0.0f;
+    };
+
+    static ReadStep readStepFor (float delay, int size) noexcept;
     void updateReadStep() noexcept;
 
     float delay = 0.0f;
@@ -147,19 +155,33 @@ inline void AllPassFilter::setDelay (float base, float factor) noexcept
     }
 }
 
-inline void AllPassFilter::updateReadStep() noexcept
+inline AllPassFilter::ReadStep AllPassFilter::readStepFor (float d, int capacity) noexcept
 {
     // With w an integer below the capacity and d the delay: for w up to 2 d
     // the difference w - d is a multiple of d's last place no larger than d
     // (or, from d / 2 on, exact by Sterbenz's lemma), so a float holds it
     // exactly; then floor(w - d) = w - ceil(d) and the fraction is
     // ceil(d) - d, itself exact. Beyond 2 d the difference may round.
-    auto whole = (int) delay;
+    ReadStep step;
 
-    if ((float) whole < delay)
+    if (! (d >= 1.0f && 2.0f * d >= (float) (capacity - 1) && d < 16777216.0f && d <= (float) capacity))
+        return step;
+
+    auto whole = (int) d;
+
+    if ((float) whole < d)
         ++whole;
 
-    readOffset = whole;
-    readFraction = (float) whole - delay;
-    readIsExact = delay >= 1.0f && 2.0f * delay >= (float) (size - 1) && delay < 16777216.0f;
+    step.exact = true;
+    step.offset = whole;
+    step.fraction = (float) whole - d;
+    return step;
+}
+
+inline void AllPassFilter::updateReadStep() noexcept
+{
+    const auto step = readStepFor (delay, size);
+    readIsExact = step.exact;
+    readOffset = step.offset;
+    readFraction = step.fraction;
 }

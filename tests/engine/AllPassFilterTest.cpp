@@ -149,11 +149,13 @@ TEST (AllPassFilter, ResizingSmallerKeepsReadsAndWritesInside)
 // guard, at the capacity itself, in place and not.
 TEST (AllPassFilter, BlockProcessingEqualsSampleBySampleBitForBit)
 {
-    struct Case { int capacity; float base; float swing; };
+    // swing: how far the delay moves, smoothly, or in steps held for 37
+    // samples (as the modulation moves it).
+    struct Case { int capacity; float base; float swing; bool stepped; };
 
-    for (const auto& c : { Case { 37, 2.5f, 0.0f }, Case { 37, 6.25f, 3.0f }, Case { 64, 40.0f, 0.0f },
-                           Case { 64, 63.7f, 0.4f }, Case { 1217, 880.3f, 0.05f }, Case { 9, 9.0f, 0.0f },
-                           Case { 500, 3.0f, 2.5f } })
+    for (const auto& c : { Case { 37, 2.5f, 0.0f, false }, Case { 37, 6.25f, 3.0f, false }, Case { 64, 40.0f, 0.0f, false },
+                           Case { 64, 63.7f, 0.4f, false }, Case { 1217, 880.3f, 0.05f, false }, Case { 9, 9.0f, 0.0f, false },
+                           Case { 500, 3.0f, 2.5f, false }, Case { 1217, 880.3f, 0.37f, true }, Case { 20, 6.0f, 3.3f, true } })
     {
         for (const bool inPlace : { false, true })
         {
@@ -173,7 +175,8 @@ TEST (AllPassFilter, BlockProcessingEqualsSampleBySampleBitForBit)
             for (size_t n = 0; n < input.size(); ++n)
             {
                 input[n] = random.nextFloat() * 2.0f - 1.0f;
-                single.setDelay (c.base + c.swing * std::sin ((float) n * 0.01f), 1.0f);
+                const auto phase = c.stepped ? (float) (n / 37 % 5) : std::sin ((float) n * 0.01f);
+                single.setDelay (c.base + c.swing * phase, 1.0f);
                 delays[n] = single.getDelay();
                 expected[n] = single.processSample (input[n]);
             }
