@@ -42,7 +42,7 @@ public:
         band-limit filters and the tone stage. Allocates. */
     virtual void prepare (double sampleRate, int blockSize);
 
-    /** Clears the loop: the fed-back pair, the envelopes, the filters, the
+    /** Clears the loop: the fed-back pair, the envelope, the filters, the
         tone stage and (in the subclasses) the shifter. Settings are kept;
         afterwards silence in gives silence out. */
     virtual void reset() noexcept;

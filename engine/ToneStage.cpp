@@ -157,16 +157,16 @@ bool ToneStage::canProcessStageByStage (const float* left, const float* right, i
     // Bounded input keeps every sum in the diffuser and the filters finite
     // (the all-pass cascade's transient gain stays far below 1e18).
     constexpr float largest = 1.0e20f;
-    auto usable = true;
+    auto unusable = 0;
 
     for (int n = 0; n < numSamples; ++n)
     {
         const auto l = std::abs (left[n]);
         const auto r = std::abs (right[n]);
-        usable = usable && l > 0.0f && l < largest && r > 0.0f && r < largest;
+        unusable |= (l > 0.0f && l < largest && r > 0.0f && r < largest) ? 0 : 1;
     }
 
-    return usable;
+    return unusable == 0;
 }
 
 void ToneStage::processStageByStage (float* left, float* right, int numSamples) noexcept

@@ -366,7 +366,7 @@ TEST (OneBranchProcessor, ResetSilencesTheLoopAndKeepsTheSettings)
 
         branch->reset();
         EXPECT_EQ (branch->feedbackAmount.getCurrentValue(), feedbackBefore);
-        EXPECT_EQ (branch->getCompressor().getEnvelope (0), 0.0f);
+        EXPECT_EQ (branch->getCompressor().getEnvelope(), 0.0f);
 
         const auto out = run (*branch, silence (20000));
 
