@@ -103,6 +103,11 @@ bool SavuAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
         && (input == juce::AudioChannelSet::stereo() || input == juce::AudioChannelSet::mono());
 }
 
+const juce::String SavuAudioProcessor::getName() const
+{
+    return SAVU_PRODUCT_NAME;
+}
+
 double SavuAudioProcessor::getTailLengthSeconds() const
 {
     return std::numeric_limits<double>::infinity();
