@@ -103,17 +103,17 @@ void WetSignalProcessor::process (juce::AudioBuffer<float>& buffer) noexcept
     for (int channel = 2; channel < buffer.getNumChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
 
-    auto* left = buffer.getWritePointer (0);
-    auto* right = buffer.getWritePointer (1);
+    // The owner slices a host block longer than it promised (the effect
+    // processor does); anything beyond the prepared length would overrun
+    // the working buffers, so it is silenced instead.
+    jassert (numSamples <= maximumBlockSize);
+    const auto length = juce::jmin (numSamples, maximumBlockSize);
 
-    // A host block longer than promised runs in slices rather than
-    // reallocating on the audio thread; every setting steps per sample, so
-    // the result is the same.
-    for (int start = 0; start < numSamples; start += maximumBlockSize)
-    {
-        const auto length = juce::jmin (maximumBlockSize, numSamples - start);
-        processSlice (left + start, right + start, length);
-    }
+    if (length < numSamples)
+        for (int channel = 0; channel < 2; ++channel)
+            buffer.clear (channel, length, numSamples - length);
+
+    processSlice (buffer.getWritePointer (0), buffer.getWritePointer (1), length);
 }
 
 void WetSignalProcessor::processSlice (float* left, float* right, int numSamples) noexcept

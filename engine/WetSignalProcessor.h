@@ -56,9 +56,10 @@ public:
     void reset() noexcept;
 
     /** Replaces channels 0 and 1 of the buffer by the wet signal; further
-        channels are cleared. A block longer than the prepared maximum is
-        processed in slices. Before prepare, or with fewer than two channels,
-        the buffer is cleared. Allocation-free. */
+        channels are cleared. The block must not be longer than the prepared
+        maximum (the owner slices longer ones); samples beyond it are
+        cleared. Before prepare, or with fewer than two channels, the buffer
+        is cleared. Allocation-free. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
     /** Seeds every random source (tone stages and grain shifters), so that
