@@ -62,7 +62,7 @@ public:
     void process (float& left, float& right, float& firstStageLeft, float& firstStageRight) noexcept;
 
     /** The longest block the block form of process takes. */
-    static constexpr int maximumBlockSize = 64;
+    static constexpr int maximumBlockSize = 128;
 
     /** Processes a block of at most maximumBlockSize stereo samples, stage
         by stage, exactly as numSamples calls of the per-sample process
