@@ -44,6 +44,11 @@ struct ReferenceCase
     Schedule schedule;
 };
 
+void PrintTo (const ReferenceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 /** The product's default settings. */
 WetSignalSettings defaultSound()
 {
