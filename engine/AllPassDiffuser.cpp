@@ -1,5 +1,6 @@
 #include "engine/AllPassDiffuser.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -250,7 +251,8 @@ void AllPassDiffuser::process (float* left, float* right, float* firstStageLeft,
 
         stageDelays[stage] = { leftDelays.data(), rightDelays.data() };
 
-        for (int n = 0; n < numSamples; ++n)
+        // Run by run: the scale moves once every few dozen samples.
+        for (int n = 0; n < numSamples;)
         {
             if (factors[(size_t) n] != factor)
             {
@@ -260,8 +262,14 @@ void AllPassDiffuser::process (float* left, float* right, float* firstStageLeft,
                 rightDelay = rightStage.getDelay();
             }
 
-            leftDelays[(size_t) n] = leftDelay;
-            rightDelays[(size_t) n] = rightDelay;
+            auto end = n + 1;
+
+            while (end < numSamples && factors[(size_t) end] == factor)
+                ++end;
+
+            std::fill (leftDelays.begin() + n, leftDelays.begin() + end, leftDelay);
+            std::fill (rightDelays.begin() + n, rightDelays.begin() + end, rightDelay);
+            n = end;
         }
     }
 

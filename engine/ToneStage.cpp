@@ -184,21 +184,17 @@ void ToneStage::processStageByStage (float* left, float* right, int numSamples) 
     for (int n = 0; n < numSamples; ++n)
         s.depths[(size_t) n] = modulationDepth.getNextValue();
 
-    std::copy (left, left + numSamples, s.left.begin());
-    std::copy (right, right + numSamples, s.right.begin());
-
-    diffuser.process (s.left.data(), s.right.data(), s.firstStageLeft.data(), s.firstStageRight.data(),
-                      s.depths.data(), numSamples);
+    // In place: the cascade, then the filtered cascade, replace the input.
+    diffuser.process (left, right, s.firstStageLeft.data(), s.firstStageRight.data(), s.depths.data(), numSamples);
 
     for (int n = 0; n < numSamples; ++n)
     {
-        const auto i = (size_t) n;
-        s.left[i] = lowPass[0].processSingleSampleRaw (highPass[0].processSingleSampleRaw (s.left[i]));
-        s.right[i] = lowPass[1].processSingleSampleRaw (highPass[1].processSingleSampleRaw (s.right[i]));
+        left[n] = lowPass[0].processSingleSampleRaw (highPass[0].processSingleSampleRaw (left[n]));
+        right[n] = lowPass[1].processSingleSampleRaw (highPass[1].processSingleSampleRaw (right[n]));
     }
 
-    lastLeft = s.left[(size_t) numSamples - 1];
-    lastRight = s.right[(size_t) numSamples - 1];
+    lastLeft = left[numSamples - 1];
+    lastRight = right[numSamples - 1];
 
     const auto k = 1.0f - d;
     const auto spread = 1.0f - juce::jlimit (0.0f, 1.0f, width.getNextValue());
@@ -206,8 +202,8 @@ void ToneStage::processStageByStage (float* left, float* right, int numSamples) 
     for (int n = 0; n < numSamples; ++n)
     {
         const auto i = (size_t) n;
-        const auto mL = (k * s.firstStageLeft[i] + s.left[i]) / (k + 1.0f);
-        const auto mR = (k * s.firstStageRight[i] + s.right[i]) / (k + 1.0f);
+        const auto mL = (k * s.firstStageLeft[i] + left[n]) / (k + 1.0f);
+        const auto mR = (k * s.firstStageRight[i] + right[n]) / (k + 1.0f);
         left[n] = mL + spread * mR;
         right[n] = mR + spread * mL;
     }

@@ -116,11 +116,11 @@ private:
     float lastLeft = 0.0f, lastRight = 0.0f;
     float recirculationValue = 0.0f;
 
-    // Working space of processStageByStage: the diffuser's inputs and
+    // Working space of processStageByStage: the diffuser's first-stage
     // outputs and the modulation depth of every sample of a stretch.
     struct Stretch
     {
-        std::array<float, AllPassDiffuser::maximumBlockSize> left, right, firstStageLeft, firstStageRight, depths;
+        std::array<float, AllPassDiffuser::maximumBlockSize> firstStageLeft, firstStageRight, depths;
     };
 
     Stretch stretch {};
