@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/InlineIIRFilter.h"
 #include "engine/HilbertTransformer.h"
+#include "engine/InlineIIRFilter.h"
 #include "engine/SineTableOscillator.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

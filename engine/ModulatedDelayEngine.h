@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/InlineIIRFilter.h"
 #include "engine/DelayBuffer.h"
 #include "engine/DelayTapReader.h"
+#include "engine/InlineIIRFilter.h"
 #include "engine/SineTableOscillator.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/InlineIIRFilter.h"
 #include "engine/FeedbackCompressor.h"
+#include "engine/InlineIIRFilter.h"
 #include "engine/ToneStage.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/InlineIIRFilter.h"
 #include "engine/AllPassDiffuser.h"
+#include "engine/InlineIIRFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
