@@ -139,10 +139,10 @@ void WetSignalProcessor::processSlice (float* left, float* right, int numSamples
     juce::FloatVectorOperations::clear (left, numSamples);
     juce::FloatVectorOperations::clear (right, numSamples);
 
-    // The three loops run sample by sample side by side, and then their tone
-    // stages together: each branch waits on its own long chains (shifter,
-    // compressor, filters; fourteen all-pass stages), and side by side the
-    // processor works on all of them at once.
+    // The three loops run sample by sample side by side: each waits on its
+    // own long chain (shifter, compressor, saturator, filters), and side by
+    // side the processor works on all three at once. Their tone stages stand
+    // outside the loops and run afterwards, each over the whole block.
     std::array<float*, numBranches> branchLeft {}, branchRight {};
     std::array<OneBranchProcessor*, numBranches> loops {};
     std::array<ToneStage*, numBranches> branchToneStages {};

@@ -97,8 +97,8 @@ private:
 
     double sampleRate = 0.0;
     int maximumBlockSize = 0;
-    juce::AudioBuffer<float> scratchBuffer;
-    juce::AudioBuffer<float> wetBuffer;
+    juce::AudioBuffer<float> scratchBuffer; // each branch's copy of the block: left, right per branch
+    juce::AudioBuffer<float> wetBuffer;     // the tone-stage output of the block, every branch's input
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WetSignalProcessor)
 };
