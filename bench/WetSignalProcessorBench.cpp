@@ -1,4 +1,5 @@
 #include "engine/WetSignalProcessor.h"
+#include "engine/WetSignalSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -10,40 +11,25 @@ namespace
 constexpr double wetBenchSampleRate = 48000.0;
 constexpr int wetBenchBlockSize = 512;
 
-/** Settings as the effect processor fans them out: every branch audible,
+/** Settings fanned out as the effect processor does: every branch audible,
     typical reverb settings, the high cut ramping between two values on every
     block (so all four tone stages recompute their low-pass per sample while
     it moves). */
 void applySettings (WetSignalProcessor& wet, float highCutHz)
 {
-    wet.toneStage.recirculation.setTargetValue (0.45f);
-    wet.toneStage.diffusion.setTargetValue (0.7f);
-    wet.toneStage.size.setTargetValue (0.45f);
-    wet.toneStage.lowCut.setTargetValue (40.0f);
-    wet.toneStage.highCut.setTargetValue (highCutHz);
-    wet.toneStage.width.setTargetValue (0.9f);
-
-    for (auto& branch : wet.branches)
-    {
-        branch->feedbackAmount.setTargetValue (0.5f);
-        branch->toneStage.diffusion.setTargetValue (0.7f);
-        branch->toneStage.modulationDepth.setTargetValue (0.014f);
-        branch->toneStage.size.setTargetValue (0.45f);
-        branch->toneStage.lowCut.setTargetValue (40.0f);
-        branch->toneStage.highCut.setTargetValue (highCutHz);
-        branch->setWidth (0.9f);
-    }
-
-    wet.branches[0]->setShift (12.0f, false);
-    wet.branches[1]->setShift (-5.0f, false);
-    wet.branches[2]->setShift (120.0f, false);
-
-    for (auto& gain : wet.branchGains)
-        gain.setTargetValue (0.8f);
-
-    wet.engine.rate.setTargetValue (0.1f);
-    wet.engine.depth.setTargetValue (0.3f);
-    wet.engine.width.setTargetValue (0.9f);
+    WetSignalSettings sound;
+    sound.feedbackPercent = 50.0f;
+    sound.diffusionPercent = 70.0f;
+    sound.sizePercent = 50.0f;
+    sound.lowCutHz = 40.0f;
+    sound.highCutHz = highCutHz;
+    sound.pitchShift1Semitones = 12.0f;
+    sound.pitchShift2Semitones = -5.0f;
+    sound.branchLevelPercent = { 80.0f, 80.0f, 80.0f };
+    sound.freqShiftHz = 120.0f;
+    sound.widthPercent = 90.0f;
+    sound.modPercent = 30.0f;
+    sound.applyTo (wet);
 
     for (auto& line : wet.preDelayLines)
         line.delaySamples.setTargetValue (2400.0);

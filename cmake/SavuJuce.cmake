@@ -1,33 +1,25 @@
-# JUCE's modules are compiled once, into one static library that the plug-in,
-# the tests and the benchmarks all link. Every JUCE configuration flag is a
-# PUBLIC definition here, so that every translation unit that includes a JUCE
-# header sees the same configuration as the library was built with.
+# JUCE's modules are compiled once, into two static libraries: juce_core and
+# juce_audio_basics, all that the reverb engine uses, in savu_juce_audio_basics;
+# every other module in savu_juce, which the plug-in, the framework, the tests
+# and the benchmarks link and which carries the first along. Every JUCE
+# configuration flag is a PUBLIC definition, so that every translation unit
+# that includes a JUCE header sees the configuration the modules were built
+# with; a module's JUCE_MODULE_AVAILABLE_ flag comes with the library that
+# holds it.
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SAVU_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
 
-set(SAVU_JUCE_MODULES
-    juce_core
-    juce_events
-    juce_data_structures
-    juce_graphics
-    juce_gui_basics
-    juce_gui_extra
-    juce_audio_basics
-    juce_audio_formats
-    juce_audio_processors
-    juce_dsp)
+add_library(savu_juce_audio_basics STATIC)
+# juce_audio_basics brings juce_core, which it depends on.
+target_link_libraries(savu_juce_audio_basics PRIVATE juce::juce_audio_basics)
+target_compile_definitions(savu_juce_audio_basics PUBLIC
+    JUCE_MODULE_AVAILABLE_juce_core=1
+    JUCE_MODULE_AVAILABLE_juce_audio_basics=1)
 
-add_library(savu_juce STATIC)
+target_include_directories(savu_juce_audio_basics SYSTEM PUBLIC "${JUCE_MODULES_DIR}")
 
-foreach(module IN LISTS SAVU_JUCE_MODULES)
-    target_link_libraries(savu_juce PRIVATE juce::${module})
-    target_compile_definitions(savu_juce PUBLIC JUCE_MODULE_AVAILABLE_${module}=1)
-endforeach()
-
-target_include_directories(savu_juce SYSTEM PUBLIC "${JUCE_MODULES_DIR}")
-
-target_compile_definitions(savu_juce PUBLIC
+target_compile_definitions(savu_juce_audio_basics PUBLIC
     JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
     $<IF:$<CONFIG:Debug>,DEBUG=1 _DEBUG=1,NDEBUG=1 _NDEBUG=1>
     JUCE_DISPLAY_SPLASH_SCREEN=0
@@ -48,14 +40,55 @@ target_compile_definitions(savu_juce PUBLIC
     JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=0
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 
-# Debian's JUCE takes libpng, libjpeg and libcurl from the system.
-target_link_libraries(savu_juce
+# Debian's JUCE takes libcurl (juce_core's web streams) from the system.
+target_link_libraries(savu_juce_audio_basics
     PUBLIC
         juce::pkgconfig_JUCE_CURL_LINUX_DEPS
-        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
-        PkgConfig::SAVU_CODECS
-        juce::juce_vst3_headers
         juce::juce_recommended_config_flags)
 
+set(SAVU_JUCE_MODULES
+    juce_events
+    juce_data_structures
+    juce_graphics
+    juce_gui_basics
+    juce_gui_extra
+    juce_audio_formats
+    juce_audio_processors
+    juce_dsp)
+
+add_library(savu_juce STATIC)
+target_link_libraries(savu_juce PUBLIC savu_juce_audio_basics)
+
+# Each module's own sources, include folders and system libraries, without
+# the modules it depends on: linking JUCE's module targets would compile
+# juce_core and juce_audio_basics a second time.
+foreach(module IN LISTS SAVU_JUCE_MODULES)
+    get_target_property(sources juce::${module} INTERFACE_JUCE_MODULE_SOURCES)
+    target_sources(savu_juce PRIVATE ${sources})
+
+    get_target_property(libraries juce::${module} INTERFACE_LINK_LIBRARIES)
+
+    if(libraries)
+        list(FILTER libraries EXCLUDE REGEX "^(juce::)?juce_[a-z_0-9]+$")
+        target_link_libraries(savu_juce PRIVATE ${libraries})
+    endif()
+
+    get_target_property(directories juce::${module} INTERFACE_INCLUDE_DIRECTORIES)
+
+    if(directories)
+        target_include_directories(savu_juce SYSTEM PRIVATE ${directories})
+    endif()
+
+    target_compile_definitions(savu_juce PUBLIC JUCE_MODULE_AVAILABLE_${module}=1)
+endforeach()
+
+# Debian's JUCE takes libpng and libjpeg from the system.
+target_link_libraries(savu_juce
+    PUBLIC
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+        PkgConfig::SAVU_CODECS
+        juce::juce_vst3_headers)
+
 # JUCE's own sources are not ours to keep warning-free.
+target_compile_options(savu_juce_audio_basics PRIVATE -w)
 target_compile_options(savu_juce PRIVATE -w)

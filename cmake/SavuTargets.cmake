@@ -4,12 +4,18 @@ target_compile_options(savu_warnings INTERFACE
     -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
     -Wreorder -Wsign-compare -Wunused-parameter -Wno-missing-field-initializers)
 
-# savu_add_library(<name> [EXCLUDE <files>...] [DEPENDS <libraries>...])
+# savu_add_library(<name> [JUCE <library>] [EXCLUDE <files>...] [DEPENDS <libraries>...])
 # A static library from every source in the calling subsystem folder. Sources
 # are globbed so that a subsystem grows without touching its build file; a
-# folder without sources yet gives an interface library.
+# folder without sources yet gives an interface library. JUCE names the JUCE
+# library it uses: savu_juce (every module) unless given.
 function(savu_add_library name)
-    cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "JUCE" "EXCLUDE;DEPENDS" ${ARGN})
+
+    if(NOT ARG_JUCE)
+        set(ARG_JUCE savu_juce)
+    endif()
+
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
@@ -22,11 +28,11 @@ function(savu_add_library name)
     if(compiled)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
-        target_link_libraries(${name} PUBLIC savu_juce ${ARG_DEPENDS} PRIVATE savu_warnings)
+        target_link_libraries(${name} PUBLIC ${ARG_JUCE} ${ARG_DEPENDS} PRIVATE savu_warnings)
     else()
         add_library(${name} INTERFACE ${sources})
         target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
-        target_link_libraries(${name} INTERFACE savu_juce ${ARG_DEPENDS})
+        target_link_libraries(${name} INTERFACE ${ARG_JUCE} ${ARG_DEPENDS})
     endif()
 endfunction()
 

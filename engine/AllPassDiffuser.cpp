@@ -1,5 +1,6 @@
 #include "engine/AllPassDiffuser.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -29,6 +30,9 @@ void AllPassDiffuser::prepare (double newSampleRate)
 
     for (auto* lfo : lfos)
         lfo->prepare ((float) sampleRate);
+
+    // Preparing snaps every source to its target: the next step must look.
+    lastModulationDepth = std::numeric_limits<float>::quiet_NaN();
 
     updateDelayTimes();
     updateCoefficients();
@@ -104,10 +108,20 @@ void AllPassDiffuser::updateDelayTimes() noexcept
         updateDelayTime (i);
 }
 
+float AllPassDiffuser::delayFactor (int stage) const noexcept
+{
+    return (float) sampleRateFactor * size * (1.0f - modulation[(size_t) stage]);
+}
+
 void AllPassDiffuser::updateDelayTime (int stage) noexcept
 {
+    applyDelayFactor (stage, delayFactor (stage));
+}
+
+void AllPassDiffuser::applyDelayFactor (int stage, float factor) noexcept
+{
     const auto i = (size_t) stage;
-    const auto factor = (float) sampleRateFactor * size * (1.0f - modulation[i]);
+    delayFactors[i] = factor;
     leftStages.getUnchecked (stage)->setDelay ((float) leftBaseDelays[i], factor);
     rightStages.getUnchecked (stage)->setDelay ((float) rightBaseDelays[i], factor);
 }
@@ -126,35 +140,153 @@ void AllPassDiffuser::updateCoefficients() noexcept
     rightStages[0]->setCoefficient (-stageGain);
 }
 
-void AllPassDiffuser::process (float& left, float& right, float& firstStageLeft, float& firstStageRight) noexcept
+void AllPassDiffuser::advanceModulation() noexcept
 {
+    // Sources that hold still (rate 0, the wet path's own stage) at an
+    // unchanged depth give every stage the modulation it already has.
+    if (! (lfoRate > 0.0f) && modulationDepth == lastModulationDepth)
+        return;
+
+    lastModulationDepth = modulationDepth;
+
     // A stage's delays depend only on the size and its own modulation value;
     // setSize keeps them current, so a stage needs recomputing only when its
-    // value moved (never while the depth is 0, every few samples at the
-    // branches' slow rate).
+    // delay scale moved (never while the depth is 0, every few dozen samples
+    // at the branches' slow rate). The value itself moves on most samples,
+    // at random, so it is not tested: that branch could not be predicted.
     for (int i = numStages; --i >= 0;)
     {
-        const auto m = lfos.getUnchecked (i)->getNextValue() * modulationDepth;
+        modulation[(size_t) i] = lfos.getUnchecked (i)->getNextValue() * modulationDepth;
 
-        if (m != modulation[(size_t) i])
-        {
-            modulation[(size_t) i] = m;
-            updateDelayTime (i);
-        }
+        if (const auto factor = delayFactor (i); factor != delayFactors[(size_t) i])
+            applyDelayFactor (i, factor);
     }
+}
 
-    firstStageLeft = leftStages.getUnchecked (0)->processSample (left);
-    firstStageRight = rightStages.getUnchecked (0)->processSample (right);
+void AllPassDiffuser::process (float& left, float& right, float& firstStageLeft, float& firstStageRight) noexcept
+{
+    advanceModulation();
 
-    for (int i = 1; i < numStages; ++i)
+    auto* const* l = leftStages.getRawDataPointer();
+    auto* const* r = rightStages.getRawDataPointer();
+
+    // Both sides step by step, in locals: each stage waits for the one
+    // before it, so the two sides' chains run side by side.
+    auto x = left;
+    auto y = right;
+
+    firstStageLeft = l[0]->processSample (x);
+    firstStageRight = r[0]->processSample (y);
+
+    auto stage = [&] (int i)
     {
-        left = leftStages.getUnchecked (i)->processSample (left);
-        right = rightStages.getUnchecked (i)->processSample (right);
+        x = l[i]->processSample (x);
+        y = r[i]->processSample (y);
 
         if (i % 2 != 0)
         {
-            left = -left;
-            right = -right;
+            x = -x;
+            y = -y;
+        }
+    };
+
+    stage (1);
+    stage (2);
+    stage (3);
+    stage (4);
+    stage (5);
+    stage (6);
+
+    left = x;
+    right = y;
+}
+
+void AllPassDiffuser::process (float* left, float* right, float* firstStageLeft, float* firstStageRight,
+                               const float* depths, int numSamples) noexcept
+{
+    jassert (numSamples <= maximumBlockSize);
+    numSamples = juce::jmin (numSamples, maximumBlockSize);
+
+    if (numSamples <= 0)
+        return;
+
+    // The modulation runs first for the whole block, one stage at a time
+    // (each stage has its own source), recording where the stage reads at
+    // every sample; then each stage runs over the block in turn. A stage's
+    // output at a sample depends only on its input there and its own past,
+    // so the order of the work changes nothing in the result.
+    const auto scale = (float) sampleRateFactor * size;
+
+    for (int i = 0; i < numStages; ++i)
+    {
+        const auto stage = (size_t) i;
+        const auto& leftStage = *leftStages.getUnchecked (i);
+        const auto& rightStage = *rightStages.getUnchecked (i);
+        auto& leftDelays = blockDelays[stage][0];
+        auto& rightDelays = blockDelays[stage][1];
+        auto& factors = blockFactors;
+
+        lfos.getUnchecked (i)->getNextValues (factors.data(), numSamples);
+
+        // m = random x depth, and from it the delay scale of delayFactor.
+        modulation[stage] = factors[(size_t) numSamples - 1] * depths[numSamples - 1];
+
+        for (int n = 0; n < numSamples; ++n)
+            factors[(size_t) n] = scale * (1.0f - factors[(size_t) n] * depths[n]);
+
+        auto leftDelay = leftStage.getDelay();
+        auto rightDelay = rightStage.getDelay();
+        auto factor = delayFactors[stage];
+        auto moved = 0;
+
+        for (int n = 0; n < numSamples; ++n)
+            moved |= factors[(size_t) n] != factor ? 1 : 0;
+
+        // Mostly the scale holds for the whole stretch, and the stages read
+        // at their stored delays.
+        stageDelays[stage] = { nullptr, nullptr };
+
+        if (! moved)
+            continue;
+
+        stageDelays[stage] = { leftDelays.data(), rightDelays.data() };
+
+        // Run by run: the scale moves once every few dozen samples.
+        for (int n = 0; n < numSamples;)
+        {
+            if (factors[(size_t) n] != factor)
+            {
+                factor = factors[(size_t) n];
+                applyDelayFactor (i, factor);
+                leftDelay = leftStage.getDelay();
+                rightDelay = rightStage.getDelay();
+            }
+
+            auto end = n + 1;
+
+            while (end < numSamples && factors[(size_t) end] == factor)
+                ++end;
+
+            std::fill (leftDelays.begin() + n, leftDelays.begin() + end, leftDelay);
+            std::fill (rightDelays.begin() + n, rightDelays.begin() + end, rightDelay);
+            n = end;
+        }
+    }
+
+    modulationDepth = lastModulationDepth = depths[numSamples - 1];
+
+    leftStages.getUnchecked (0)->process (left, firstStageLeft, stageDelays[0][0], numSamples);
+    rightStages.getUnchecked (0)->process (right, firstStageRight, stageDelays[0][1], numSamples);
+
+    for (int i = 1; i < numStages; ++i)
+    {
+        leftStages.getUnchecked (i)->process (left, left, stageDelays[(size_t) i][0], numSamples);
+        rightStages.getUnchecked (i)->process (right, right, stageDelays[(size_t) i][1], numSamples);
+
+        if (i % 2 != 0)
+        {
+            juce::FloatVectorOperations::negate (left, left, numSamples);
+            juce::FloatVectorOperations::negate (right, right, numSamples);
         }
     }
 }

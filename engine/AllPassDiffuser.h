@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <limits>
 
 /** The stereo all-pass network of a tone stage: seven stages per side.
 
@@ -60,6 +61,17 @@ public:
         stage 0's outputs. */
     void process (float& left, float& right, float& firstStageLeft, float& firstStageRight) noexcept;
 
+    /** The longest block the block form of process takes. */
+    static constexpr int maximumBlockSize = 128;
+
+    /** Processes a block of at most maximumBlockSize stereo samples, stage
+        by stage, exactly as numSamples calls of the per-sample process
+        would, with the modulation depth set to depths[n] before sample n.
+        Size, diffusion and rate must not change during the block; the
+        depth is left at the last one. Outputs may be the inputs. */
+    void process (float* left, float* right, float* firstStageLeft, float* firstStageRight,
+                  const float* depths, int numSamples) noexcept;
+
     /** A stage for inspection: side 0 is left, 1 is right; index 0 to 6. */
     const AllPassFilter& getStage (int side, int index) const noexcept;
 
@@ -73,9 +85,12 @@ public:
     float getLfoRate() const noexcept { return lfoRate; }
 
 private:
+    void advanceModulation() noexcept;
     void resizeBuffers();
     void updateDelayTimes() noexcept;
     void updateDelayTime (int stage) noexcept;
+    float delayFactor (int stage) const noexcept;
+    void applyDelayFactor (int stage, float factor) noexcept;
     void updateCoefficients() noexcept;
 
     juce::OwnedArray<AllPassFilter> leftStages, rightStages;
@@ -89,6 +104,19 @@ private:
     float modulationDepth = 0.0f;
     float lfoRate = 0.0f;
     std::array<float, numStages> modulation {};
+
+    // The delay scale each stage's delays were last computed with. The
+    // modulation moves by about 1e-9 per sample, far below what 1 - m can
+    // resolve, so most samples leave the scale, and so the delays, as they are.
+    std::array<float, numStages> delayFactors {};
+
+    // The depth of the last modulation step; NaN until the first.
+    float lastModulationDepth = std::numeric_limits<float>::quiet_NaN();
+
+    // Each stage's read delays for every sample of a block, left then right.
+    std::array<std::array<std::array<float, maximumBlockSize>, 2>, numStages> blockDelays {};
+    std::array<float, maximumBlockSize> blockFactors {};
+    std::array<std::array<const float*, 2>, numStages> stageDelays {}; // blockDelays, or none while they hold
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AllPassDiffuser)
 };

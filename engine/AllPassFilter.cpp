@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
+ #include <emmintrin.h>
+ #define SAVU_ALL_PASS_SSE2 1
+#else
+ #define SAVU_ALL_PASS_SSE2 0
+#endif
+
 AllPassFilter::AllPassFilter()
     : buffer (1, 0.0f)
 {
@@ -15,6 +22,168 @@ void AllPassFilter::setSize (int n)
     // A smaller ring must not leave the write position or the delay past its end.
     writeIndex = 0;
     delay = juce::jmin (delay, (float) size);
+    updateReadStep();
+}
+
+void AllPassFilter::process (const float* input, float* output, const float* delays, int numSamples) noexcept
+{
+    if (size < 1)
+    {
+        std::fill (output, output + numSamples, 0.0f);
+        return;
+    }
+
+    auto* ring = buffer.data();
+    const auto g = coefficient;
+    const auto capacity = size;
+    auto w = writeIndex;
+
+    // The same steps as processSample, with the state in registers.
+    auto processOne = [&] (int n)
+    {
+        const auto position = (float) w - (delays != nullptr ? delays[n] : delay);
+        auto index = (int) position;
+
+        if ((float) index > position)
+            --index;
+
+        const auto fraction = position - (float) index;
+
+        if (index < 0)
+            index += capacity;
+        else if (index >= capacity)
+            index -= capacity;
+
+        const auto delayed = ring[index] + (ring[index + 1] - ring[index]) * fraction;
+        const auto v = input[n] - g * delayed;
+
+        ring[w] = v;
+
+        if (w == 0)
+            ring[capacity] = v;
+
+        if (++w >= capacity)
+            w -= capacity;
+
+        output[n] = g * v + delayed;
+    };
+
+    int n = 0;
+
+   #if SAVU_ALL_PASS_SSE2
+    // Four samples at once, with the very same operations in each lane,
+    // where that cannot change what any of them reads: every delay above
+    // four samples, so that no sample of the four reads what an earlier one
+    // writes (reading the guard included), no write past the end of the
+    // ring, and read positions that follow each other without wrapping, so
+    // that two plain loads fetch them. Anything else takes the scalar steps.
+    const auto lanes = _mm_set_epi32 (3, 2, 1, 0);
+    const auto four = _mm_set1_ps (4.0f);
+    const auto zero = _mm_setzero_si128();
+    const auto ringSize = _mm_set1_epi32 (capacity);
+    const auto lastIndex = _mm_set1_epi32 (capacity - 1);
+    const auto gain = _mm_set1_ps (g);
+
+    // The read step of the delay in force: the stored one to begin with,
+    // then each new delay that four samples share (the modulation moves a
+    // delay every few dozen samples).
+    ReadStep step { readIsExact, readOffset, readFraction };
+    auto stepDelay = _mm_set1_ps (delay);
+    auto stepFraction = _mm_set1_ps (readFraction);
+    auto stepUsable = readIsExact && delay > 4.0f;
+
+    while (n + 4 <= numSamples)
+    {
+        const auto d = delays != nullptr ? _mm_loadu_ps (delays + n) : stepDelay;
+
+        if (_mm_movemask_ps (_mm_cmpeq_ps (d, stepDelay)) != 0xf)
+        {
+            const auto first = _mm_cvtss_f32 (d);
+            const auto shared = _mm_set1_ps (first);
+
+            if (_mm_movemask_ps (_mm_cmpeq_ps (d, shared)) == 0xf)
+            {
+                step = readStepFor (first, capacity);
+                stepDelay = shared;
+                stepFraction = _mm_set1_ps (step.fraction);
+                stepUsable = step.exact && first > 4.0f;
+            }
+        }
+
+        // The usual case: one delay on all four samples, exactly read (see
+        // readStepFor), so the four positions follow each other at a fixed
+        // offset and fraction.
+        if (stepUsable && w + 3 < capacity && _mm_movemask_ps (_mm_cmpeq_ps (d, stepDelay)) == 0xf)
+        {
+            auto first = w - step.offset;
+
+            if (first < 0)
+                first += capacity;
+
+            if (first + 4 <= capacity)
+            {
+                const auto a = _mm_loadu_ps (ring + first);
+                const auto b = _mm_loadu_ps (ring + first + 1);
+                const auto delayed = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), stepFraction));
+                const auto v = _mm_sub_ps (_mm_loadu_ps (input + n), _mm_mul_ps (gain, delayed));
+
+                _mm_storeu_ps (ring + w, v);
+
+                if (w == 0)
+                    ring[capacity] = _mm_cvtss_f32 (v);
+
+                _mm_storeu_ps (output + n, _mm_add_ps (_mm_mul_ps (gain, v), delayed));
+
+                if ((w += 4) >= capacity)
+                    w -= capacity;
+
+                n += 4;
+                continue;
+            }
+        }
+
+        if (w + 3 < capacity && _mm_movemask_ps (_mm_cmpgt_ps (d, four)) == 0xf)
+        {
+            const auto position = _mm_sub_ps (_mm_cvtepi32_ps (_mm_add_epi32 (_mm_set1_epi32 (w), lanes)), d);
+            auto index = _mm_cvttps_epi32 (position);
+            index = _mm_add_epi32 (index, _mm_castps_si128 (_mm_cmpgt_ps (_mm_cvtepi32_ps (index), position)));
+            const auto fraction = _mm_sub_ps (position, _mm_cvtepi32_ps (index));
+            index = _mm_add_epi32 (index, _mm_and_si128 (_mm_cmplt_epi32 (index, zero), ringSize));
+            index = _mm_sub_epi32 (index, _mm_and_si128 (_mm_cmpgt_epi32 (index, lastIndex), ringSize));
+
+            const auto first = _mm_cvtsi128_si32 (index);
+            const auto consecutive = _mm_cmpeq_epi32 (index, _mm_add_epi32 (_mm_set1_epi32 (first), lanes));
+
+            if (first + 4 <= capacity && _mm_movemask_ps (_mm_castsi128_ps (consecutive)) == 0xf)
+            {
+                const auto a = _mm_loadu_ps (ring + first);
+                const auto b = _mm_loadu_ps (ring + first + 1);
+                const auto delayed = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fraction));
+                const auto v = _mm_sub_ps (_mm_loadu_ps (input + n), _mm_mul_ps (gain, delayed));
+
+                _mm_storeu_ps (ring + w, v);
+
+                if (w == 0)
+                    ring[capacity] = _mm_cvtss_f32 (v);
+
+                _mm_storeu_ps (output + n, _mm_add_ps (_mm_mul_ps (gain, v), delayed));
+
+                if ((w += 4) >= capacity)
+                    w -= capacity;
+
+                n += 4;
+                continue;
+            }
+        }
+
+        processOne (n++);
+    }
+   #endif
+
+    for (; n < numSamples; ++n)
+        processOne (n);
+
+    writeIndex = w;
 }
 
 void AllPassFilter::clear() noexcept

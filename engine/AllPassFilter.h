@@ -26,6 +26,15 @@ public:
     /** Runs one sample through the stage. Returns 0 while the capacity is 0. */
     float processSample (float x) noexcept;
 
+    /** Runs numSamples samples through the stage, sample n with the read
+        delay delays[n] (each as setDelay would have left it), exactly as
+        that many processSample calls would; output may be input. The stored
+        delay is left as it is; without delays (nullptr) it serves every
+        sample. With the samples in one loop the processor
+        overlaps consecutive ones (each reads the ring at least a sample
+        back), where per sample calls wait for the stage before. */
+    void process (const float* input, float* output, const float* delays, int numSamples) noexcept;
+
     /** Sets the read delay to base x factor samples, held within
         [1, capacity] so that the read never overtakes the write. */
     void setDelay (float base, float factor) noexcept;
@@ -51,11 +60,30 @@ public:
     float getCoefficient() const noexcept { return coefficient; }
 
 private:
+    struct ReadStep
+    {
+        bool exact = false;
+        int offset = 0;
+        float fraction = 0.0f;
+    };
+
+    static ReadStep readStepFor (float delay, int size) noexcept;
+    void updateReadStep() noexcept;
+
     float delay = 0.0f;
     int writeIndex = 0;
     float coefficient = 0.0f;
     std::vector<float> buffer;
     int size = 0;
+
+    // Where the read lands, as processSample computes it, worked out once per
+    // delay: while every position (float) writeIndex - delay is exact, which
+    // holds when the delay is at least half the capacity less one sample,
+    // the read trails the write by ceil(delay) samples with the fraction
+    // ceil(delay) - delay on every sample.
+    bool readIsExact = false;
+    int readOffset = 0;
+    float readFraction = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AllPassFilter)
 };
@@ -66,20 +94,34 @@ inline float AllPassFilter::processSample (float x) noexcept
     if (size < 1)
         return 0.0f;
 
-    const auto position = (float) writeIndex - delay;
+    int index;
+    float fraction;
 
-    // floor() without the library call that baseline x86-64 compiles it to.
-    auto index = (int) position;
+    if (readIsExact)
+    {
+        index = writeIndex - readOffset;
+        fraction = readFraction;
 
-    if ((float) index > position)
-        --index;
+        if (index < 0)
+            index += size;
+    }
+    else
+    {
+        const auto position = (float) writeIndex - delay;
 
-    const auto fraction = position - (float) index;
+        // floor() without the library call that baseline x86-64 compiles it to.
+        index = (int) position;
 
-    if (index < 0)
-        index += size;
-    else if (index >= size)
-        index -= size;
+        if ((float) index > position)
+            --index;
+
+        fraction = position - (float) index;
+
+        if (index < 0)
+            index += size;
+        else if (index >= size)
+            index -= size;
+    }
 
     auto* ring = buffer.data();
     const auto delayed = ring[index] + (ring[index + 1] - ring[index]) * fraction;
@@ -106,5 +148,40 @@ inline void AllPassFilter::setDelay (float base, float factor) noexcept
     if (samples > (float) size)
         samples = (float) size;
 
-    delay = samples;
+    if (samples != delay)
+    {
+        delay = samples;
+        updateReadStep();
+    }
+}
+
+inline AllPassFilter::ReadStep AllPassFilter::readStepFor (float d, int capacity) noexcept
+{
+    // With w an integer below the capacity and d the delay: for w up to 2 d
+    // the difference w - d is a multiple of d's last place no larger than d
+    // (or, from d / 2 on, exact by Sterbenz's lemma), so a float holds it
+    // exactly; then floor(w - d) = w - ceil(d) and the fraction is
+    // ceil(d) - d, itself exact. Beyond 2 d the difference may round.
+    ReadStep step;
+
+    if (! (d >= 1.0f && 2.0f * d >= (float) (capacity - 1) && d < 16777216.0f && d <= (float) capacity))
+        return step;
+
+    auto whole = (int) d;
+
+    if ((float) whole < d)
+        ++whole;
+
+    step.exact = true;
+    step.offset = whole;
+    step.fraction = (float) whole - d;
+    return step;
+}
+
+inline void AllPassFilter::updateReadStep() noexcept
+{
+    const auto step = readStepFor (delay, size);
+    readIsExact = step.exact;
+    readOffset = step.offset;
+    readFraction = step.fraction;
 }

@@ -22,6 +22,35 @@ void DelayBuffer::write (const float* values) noexcept
         writeIndex = 0;
 }
 
+void DelayBuffer::write (const float* evenValues, const float* oddValues, int numSamples) noexcept
+{
+    const auto start = writeIndex;
+
+    for (int c = 0; c < numChannels; ++c)
+    {
+        const auto* source = c % 2 == 0 ? evenValues : oddValues;
+        auto* ring = buffer.getWritePointer (c);
+        auto w = start;
+
+        for (int done = 0; done < numSamples;)
+        {
+            const auto n = juce::jmin (numSamples - done, length - w);
+            std::copy (source + done, source + done + n, ring + w);
+
+            if (w == 0)
+                ring[length] = ring[0];
+
+            done += n;
+            w += n;
+
+            if (w >= length)
+                w = 0;
+        }
+
+        writeIndex = w;
+    }
+}
+
 void DelayBuffer::clear() noexcept
 {
     buffer.clear();

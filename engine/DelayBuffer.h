@@ -24,6 +24,11 @@ public:
         advances the write position. */
     void write (const float* values) noexcept;
 
+    /** Writes numSamples samples to every channel, the even channels from
+        evenValues and the odd ones from oddValues, leaving the memory as
+        that many single writes would. */
+    void write (const float* evenValues, const float* oddValues, int numSamples) noexcept;
+
     /** Silences every channel and restarts the write position at 0. */
     void clear() noexcept;
 

@@ -2,6 +2,13 @@
 
 #include <cmath>
 
+#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
+ #include <emmintrin.h>
+ #define SAVU_TAP_READER_SSE2 1
+#else
+ #define SAVU_TAP_READER_SSE2 0
+#endif
+
 void DelayTapReader::read (float* out, const float* delays, int channelOffset) const noexcept
 {
     constexpr int length = DelayBuffer::length;
@@ -15,17 +22,95 @@ void DelayTapReader::read (float* out, const float* delays, int channelOffset) c
     {
         const auto* ring = source.getReadPointer (channelOffset + 2 * j);
 
+        // floor() as a truncation and a correction, which baseline x86-64
+        // does in a few instructions instead of a dozen.
         const float p = newest - delays[j];
-        const float whole = std::floor (p);
-        const float frac = p - whole;
-        auto i = static_cast<int> (whole);
+        auto i = static_cast<int> (p);
 
-        while (i < 0)
+        if (static_cast<float> (i) > p)
+            --i;
+
+        const float frac = p - static_cast<float> (i);
+
+        // Within the ring for any delay shorter than it; others wrap too.
+        if (i < 0)
             i += length;
 
-        while (i >= length)
-            i -= length;
+        if (static_cast<unsigned> (i) >= static_cast<unsigned> (length))
+            i = (i % length + length) % length;
 
         out[j] = ring[i] + (ring[i + 1] - ring[i]) * frac;
     }
+}
+
+void DelayTapReader::read (float* out, const float* delays, int channelOffset, int tap, int newestIndex, int numSamples) const noexcept
+{
+    constexpr int length = DelayBuffer::length;
+    const auto* ring = source.getReadPointer (channelOffset + 2 * tap);
+    auto newest = newestIndex;
+
+    // The same steps as the per-sample read.
+    auto readOne = [&] (int n)
+    {
+        const float p = static_cast<float> (newest) - delays[n];
+        auto i = static_cast<int> (p);
+
+        if (static_cast<float> (i) > p)
+            --i;
+
+        const float frac = p - static_cast<float> (i);
+
+        if (i < 0)
+            i += length;
+
+        if (static_cast<unsigned> (i) >= static_cast<unsigned> (length))
+            i = (i % length + length) % length;
+
+        out[n] = ring[i] + (ring[i + 1] - ring[i]) * frac;
+
+        if (++newest >= length)
+            newest = 0;
+    };
+
+    int n = 0;
+
+   #if SAVU_TAP_READER_SSE2
+    // Four samples at once, with the very same operations in each lane,
+    // while their read positions follow each other inside the ring (a tap's
+    // delay moves by far less than a sample per sample), so that two plain
+    // loads fetch them; anything else takes the scalar steps.
+    const auto lanes = _mm_set_epi32 (3, 2, 1, 0);
+
+    while (n + 4 <= numSamples)
+    {
+        if (newest + 3 < length)
+        {
+            const auto p = _mm_sub_ps (_mm_cvtepi32_ps (_mm_add_epi32 (_mm_set1_epi32 (newest), lanes)), _mm_loadu_ps (delays + n));
+            auto i = _mm_cvttps_epi32 (p);
+            i = _mm_add_epi32 (i, _mm_castps_si128 (_mm_cmpgt_ps (_mm_cvtepi32_ps (i), p)));
+            const auto frac = _mm_sub_ps (p, _mm_cvtepi32_ps (i));
+            const auto first = _mm_cvtsi128_si32 (i);
+            const auto consecutive = _mm_cmpeq_epi32 (i, _mm_add_epi32 (_mm_set1_epi32 (first), lanes));
+
+            if (first >= 0 && first + 4 <= length && _mm_movemask_ps (_mm_castsi128_ps (consecutive)) == 0xf)
+            {
+                const auto a = _mm_loadu_ps (ring + first);
+                const auto b = _mm_loadu_ps (ring + first + 1);
+                _mm_storeu_ps (out + n, _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), frac)));
+
+                n += 4;
+
+                if ((newest += 4) >= length)
+                    newest -= length;
+
+                continue;
+            }
+        }
+
+        readOne (n++);
+    }
+   #endif
+
+    for (; n < numSamples; ++n)
+        readOne (n);
 }

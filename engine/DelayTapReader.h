@@ -23,6 +23,12 @@ public:
         channelOffset is 0 for the left taps and 1 for the right ones. */
     void read (float* out, const float* delays, int channelOffset) const noexcept;
 
+    /** Reads one tap over numSamples samples, as read would have after each
+        sample's write: sample n's newest sample sits at newestIndex + n
+        (modulo the length); out[n] is the tap delayed by delays[n] samples
+        behind it, from channel channelOffset + 2 tap. */
+    void read (float* out, const float* delays, int channelOffset, int tap, int newestIndex, int numSamples) const noexcept;
+
 private:
     const DelayBuffer& source;
 

@@ -68,34 +68,5 @@ void FeedbackCompressor::updateCoefficients() noexcept
 
 void FeedbackCompressor::reset() noexcept
 {
-    envelope.fill (0.0f);
-}
-
-float FeedbackCompressor::gainForEnvelope (float e) const noexcept
-{
-    if (thresholdGain >= e)
-        return 1.0f;
-
-    return std::pow (e / thresholdGain, 1.0f / ratio - 1.0f);
-}
-
-void FeedbackCompressor::process (float& left, float& right) noexcept
-{
-    // Both envelopes follow the same peak from the same start (reset clears
-    // them together), so they are always equal: one envelope step and one
-    // gain serve both channels.
-    const auto peak = juce::jmax (std::abs (left), std::abs (right));
-    auto e = envelope[0];
-    const auto k = peak >= e ? attackCoefficient : releaseCoefficient;
-    e = k * (e - peak) + peak;
-    envelope[0] = envelope[1] = e;
-
-    const auto gain = gainForEnvelope (e);
-    left *= gain;
-    right *= gain;
-}
-
-float FeedbackCompressor::getEnvelope (int channel) const noexcept
-{
-    return juce::isPositiveAndBelow (channel, maximumChannels) ? envelope[(size_t) channel] : 0.0f;
+    envelope = 0.0f;
 }

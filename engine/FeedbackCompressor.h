@@ -2,12 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
-#include <array>
+#include <cmath>
 
 /** Holds the level of a feedback branch's recirculating signal: a
     feed-forward peak compressor, stereo-linked, with a hard knee.
 
-    An envelope follows the louder of the two channels with separate attack
+    One envelope follows the louder of the two channels with separate attack
     and release time constants; above the threshold the gain reduces every
     decibel of envelope by (1 - 1 / ratio).
 
@@ -18,9 +18,6 @@
 class FeedbackCompressor
 {
 public:
-    /** Envelopes kept, one per channel; the branches use channels 0 and 1. */
-    static constexpr int maximumChannels = 32;
-
     /** Threshold -6 dB, ratio 2, attack 10 ms, release 100 ms; the time
         coefficients stay 0 until a sample rate is known. */
     FeedbackCompressor() noexcept = default;
@@ -41,10 +38,10 @@ public:
     /** Release time in ms, above 0 (smaller values count as 0.001 ms). */
     void setRelease (float newReleaseMs) noexcept;
 
-    /** Zeroes every envelope. */
+    /** Zeroes the envelope. */
     void reset() noexcept;
 
-    /** Compresses one stereo pair in place: both envelopes follow
+    /** Compresses one stereo pair in place: the envelope follows
         max(|left|, |right|) and both channels get the same gain. */
     void process (float& left, float& right) noexcept;
 
@@ -66,8 +63,8 @@ public:
     /** exp(-2 pi / (sample rate x release in s)); 0 before a sample rate is known. */
     float getReleaseCoefficient() const noexcept { return releaseCoefficient; }
 
-    /** The envelope of a channel (0 to maximumChannels - 1), linear. */
-    float getEnvelope (int channel) const noexcept;
+    /** The envelope, linear; stereo-linked, so one serves both channels. */
+    float getEnvelope() const noexcept { return envelope; }
 
 private:
     void updateCoefficients() noexcept;
@@ -80,7 +77,31 @@ private:
     float thresholdGain = 0.5011872f;
     float attackCoefficient = 0.0f;
     float releaseCoefficient = 0.0f;
-    std::array<float, maximumChannels> envelope {};
+    float envelope = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FeedbackCompressor)
 };
+
+// Defined here so that the branches' per-sample loop inlines them.
+inline float FeedbackCompressor::gainForEnvelope (float e) const noexcept
+{
+    if (thresholdGain >= e)
+        return 1.0f;
+
+    return std::pow (e / thresholdGain, 1.0f / ratio - 1.0f);
+}
+
+inline void FeedbackCompressor::process (float& left, float& right) noexcept
+{
+    // Stereo-linked: per channel envelopes would follow the same peak from
+    // the same start and always be equal, so one is kept for both.
+    const auto peak = juce::jmax (std::abs (left), std::abs (right));
+    auto e = envelope;
+    const auto k = peak >= e ? attackCoefficient : releaseCoefficient;
+    e = k * (e - peak) + peak;
+    envelope = e;
+
+    const auto gain = gainForEnvelope (e);
+    left *= gain;
+    right *= gain;
+}

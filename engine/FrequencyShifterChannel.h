@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/HilbertTransformer.h"
+#include "engine/InlineIIRFilter.h"
 #include "engine/SineTableOscillator.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -13,7 +14,7 @@
     a 40 Hz high-pass removes what folds down to near DC and a low-pass 100 Hz
     below Nyquist cleans the top.
 
-    Threading: audio thread of the owner; prepare takes the filters' locks.
+    Threading: audio thread of the owner; nothing allocates or locks.
 */
 class FrequencyShifterChannel
 {
@@ -60,8 +61,8 @@ private:
     SineTableOscillator sine { 0.0f };
     SineTableOscillator cosine { 0.25f };
     float frequency = 0.0f;
-    juce::IIRFilter highPass;
-    juce::IIRFilter lowPass;
+    InlineIIRFilter highPass;
+    InlineIIRFilter lowPass;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrequencyShifterChannel)
 };

@@ -2,6 +2,22 @@
 
 #include <cmath>
 
+namespace
+{
+// How far ahead of a grain its memory is fetched, in samples: four cache
+// lines, some ten samples of time at the fastest ratio.
+constexpr int prefetchDistance = 64;
+
+inline void prefetch (const float* address) noexcept
+{
+   #if defined (__GNUC__) || defined (__clang__)
+    __builtin_prefetch (address);
+   #else
+    juce::ignoreUnused (address);
+   #endif
+}
+} // namespace
+
 GrainPitchShifter::GrainPitchShifter() = default;
 
 void GrainPitchShifter::prepare (double newSampleRate)
@@ -104,8 +120,10 @@ void GrainPitchShifter::processSample (float& left, float& right) noexcept
 
     const int newest = writePosition - 1;
 
-    left = 0.0f;
-    right = 0.0f;
+    // Summed in locals: through the references every grain would store
+    // and reload them.
+    float sumLeft = 0.0f;
+    float sumRight = 0.0f;
 
     // One draw per sample whether or not a grain starts, so the jitter
     // sequence does not depend on the grain timing.
@@ -115,83 +133,102 @@ void GrainPitchShifter::processSample (float& left, float& right) noexcept
     const float nearGain = 0.5f + 0.5f * w;
     const float farGain = 0.5f - 0.5f * w;
 
-    for (int channel = 0; channel < 2; ++channel)
+    const int halfGrain = grainLength / 2;
+    const auto memoryEnd = static_cast<double> (memoryLength);
+
+    // One slot's step; called with constant arguments below, so that each of
+    // the four copies knows its channel and slot.
+    auto runSlot = [&] (int channel, int slot)
     {
-        for (int slot = 0; slot < 2; ++slot)
+        const auto k = static_cast<size_t> (2 * channel + slot);
+        auto& grain = grains[k];
+
+        const int c = --countdowns[k];
+
+        if (c <= 0)
+            countdowns[k] = grainLength;
+
+        if (c == (slot == 0 ? 0 : halfGrain))
         {
-            const auto k = static_cast<size_t> (2 * channel + slot);
-            auto& grain = grains[k];
+            const int jitter = channel != slot ? jitterDraw : 0;
+            int start = 0;
 
-            const int c = --countdowns[k];
-
-            if (c <= 0)
-                countdowns[k] = grainLength;
-
-            if (c == slot * grainLength / 2)
-            {
-                const int jitter = channel != slot ? jitterDraw : 0;
-                int start = 0;
-
-                if (ratio < 0.0f)
-                    start = newest - jitter;
-                else if (ratio <= 1.0f)
-                    start = newest;
-                else
-                    start = writePosition + grainLength - jitter
-                          - static_cast<int> (std::ceil (std::abs (ratio) * static_cast<float> (grainLength)));
-
-                while (start < 0)
-                    start += memoryLength;
-
-                grain.length = grainLength;
-                grain.counter = 0;
-                grain.channel = channel;
-                grain.increment = static_cast<double> (ratio);
-                grain.readPosition = static_cast<double> (start);
-            }
-
-            if (grain.counter == grain.length)
-                continue;
-
-            const auto* samples = memory[static_cast<size_t> (grain.channel)];
-            const int index = static_cast<int> (grain.readPosition);
-
-            // The fraction is taken in double: in single precision a position
-            // near the end of a 192 kHz memory would keep only 1/16 of a
-            // sample, an audible grit on every shifted tone.
-            const float frac = static_cast<float> (grain.readPosition - static_cast<double> (index));
-            const int next = index + 1 < memoryLength ? index + 1 : 0;
-            const float value = samples[index] + frac * (samples[next] - samples[index]);
-
-            grain.readPosition += grain.increment;
-
-            while (grain.readPosition >= static_cast<double> (memoryLength))
-                grain.readPosition -= static_cast<double> (memoryLength);
-
-            while (grain.readPosition < 0.0)
-                grain.readPosition += static_cast<double> (memoryLength);
-
-            // A position a hair below 0 rounds up to exactly the length when
-            // the length is added; that is the same point as 0.
-            if (grain.readPosition >= static_cast<double> (memoryLength))
-                grain.readPosition = 0.0;
-
-            const float t = 2.0f * static_cast<float> (grain.counter) / static_cast<float> (grain.length);
-            const float window = t <= 1.0f ? t : 2.0f - t;
-            ++grain.counter;
-
-            const float g = window * value;
-
-            if (grain.channel == 0)
-            {
-                left += nearGain * g;
-                right += farGain * g;
-            }
+            if (ratio < 0.0f)
+                start = newest - jitter;
+            else if (ratio <= 1.0f)
+                start = newest;
             else
-            {
-                left += farGain * g;
-                right += nearGain * g;
-            }
+                start = writePosition + grainLength - jitter
+                      - static_cast<int> (std::ceil (std::abs (ratio) * static_cast<float> (grainLength)));
+
+            while (start < 0)
+                start += memoryLength;
+
+            grain.length = grainLength;
+            grain.counter = 0;
+            grain.channel = channel;
+            grain.increment = static_cast<double> (ratio);
+            grain.readPosition = static_cast<double> (start);
         }
-    }
+
+        const int counter = grain.counter;
+
+        if (counter == grain.length)
+            return;
+
+        // A slot's grains always read its own channel.
+        const auto* samples = memory[static_cast<size_t> (channel)];
+        auto position = grain.readPosition;
+        const int index = static_cast<int> (position);
+
+        // The fraction is taken in double: in single precision a position
+        // near the end of a 192 kHz memory would keep only 1/16 of a
+        // sample, an audible grit on every shifted tone.
+        const float frac = static_cast<float> (position - static_cast<double> (index));
+        const int next = index + 1 < memoryLength ? index + 1 : 0;
+        const float value = samples[index] + frac * (samples[next] - samples[index]);
+
+        // Up to twelve grains of three shifters read seconds back in the
+        // memory, more streams than the processor's own prefetching
+        // follows: ask for the data a few cache lines ahead of each, once
+        // every few samples.
+        if ((counter & 7) == 0)
+        {
+            const auto ahead = index + (grain.increment < 0.0 ? -prefetchDistance : prefetchDistance);
+
+            if (static_cast<unsigned> (ahead) < static_cast<unsigned> (memoryLength))
+                prefetch (samples + ahead);
+        }
+
+        position += grain.increment;
+
+        while (position >= memoryEnd)
+            position -= memoryEnd;
+
+        while (position < 0.0)
+            position += memoryEnd;
+
+        // A position a hair below 0 rounds up to exactly the length when
+        // the length is added; that is the same point as 0.
+        if (position >= memoryEnd)
+            position = 0.0;
+
+        grain.readPosition = position;
+
+        const float t = 2.0f * static_cast<float> (counter) / static_cast<float> (grain.length);
+        const float window = t <= 1.0f ? t : 2.0f - t;
+        grain.counter = counter + 1;
+
+        const float g = window * value;
+        sumLeft += (channel == 0 ? nearGain : farGain) * g;
+        sumRight += (channel == 0 ? farGain : nearGain) * g;
+    };
+
+    runSlot (0, 0);
+    runSlot (0, 1);
+    runSlot (1, 0);
+    runSlot (1, 1);
+
+    left = sumLeft;
+    right = sumRight;
 }

@@ -154,3 +154,88 @@ void ModulatedDelayEngine::processSample (float& left, float& right) noexcept
     left = sumLeft * gain;
     right = sumRight * gain;
 }
+
+void ModulatedDelayEngine::process (float* left, float* right, int numSamples) noexcept
+{
+    for (int start = 0; start < numSamples; start += stretchLength)
+        processStretch (left + start, right + start, juce::jmin (stretchLength, numSamples - start));
+}
+
+void ModulatedDelayEngine::processStretch (float* left, float* right, int numSamples) noexcept
+{
+    // The memory first: the shortest tap reads 1/3 ms back (14 samples at
+    // 44.1 kHz) and the longest 20 ms, so with the stretch far shorter than
+    // the memory every read finds exactly what it would have found.
+    const auto firstNewest = delayBuffer.getWriteIndex();
+    delayBuffer.write (left, right, numSamples);
+
+    auto& s = stretch;
+    const float samplesPerMs = sampleRate * 0.001f;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto i = static_cast<size_t> (n);
+        const float r = rate.getNextValue();
+        const float dep = juce::jlimit (0.0f, 1.0f, depth.getNextValue());
+        const float w = juce::jlimit (0.0f, 1.0f, width.getNextValue());
+        const float t = dep * dep * (2.0f - dep);
+
+        if (r != lastRate)
+        {
+            lastRate = r;
+            updateOscillatorFrequencies (r);
+        }
+
+        if (w != lastWidth)
+            updatePanGains (w);
+
+        const float base = t * delayScaleMs + delayOffsetMs;
+
+        for (int k = numLines - 1; k >= 0; --k)
+        {
+            const auto index = static_cast<size_t> (k);
+            const float sine = oscillators[index].getNextSample();
+            const float m = sine * t * delayScaleMs;
+            s.delays[index][i] = (base + m) * samplesPerMs;
+            s.delays[index + numLines][i] = (base - m) * samplesPerMs;
+        }
+
+        s.pan[0][i] = panLeftGain[0];
+        s.pan[1][i] = panRightGain[0];
+        s.pan[2][i] = panLeftGain[1];
+        s.pan[3][i] = panRightGain[1];
+        s.gain[i] = (juce::jmin (dep, 0.5f) * 2.0f + 1.0f) / static_cast<float> (numLines);
+    }
+
+    for (int side = 0; side < 2; ++side)
+        for (int j = 0; j < numLines; ++j)
+        {
+            const auto tap = static_cast<size_t> (side * numLines + j);
+            readers[static_cast<size_t> (side)].read (s.taps[tap].data(), s.delays[tap].data(), side, j, firstNewest, numSamples);
+        }
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto i = static_cast<size_t> (n);
+
+        // Each side darkens the tap whose index equals its own.
+        s.taps[0][i] = shelf[0].processSingleSampleRaw (s.taps[0][i]);
+        s.taps[numLines + 1][i] = shelf[1].processSingleSampleRaw (s.taps[numLines + 1][i]);
+
+        float sumLeft = 0.0f;
+        float sumRight = 0.0f;
+
+        for (size_t side = 0; side < 2; ++side)
+        {
+            for (size_t j = 0; j < static_cast<size_t> (numLines); ++j)
+            {
+                const auto tap = s.taps[side * numLines + j][i];
+                sumLeft += s.pan[2 * side][i] * tap;
+                sumRight += s.pan[2 * side + 1][i] * tap;
+            }
+        }
+
+        left[n] = sumLeft * s.gain[i];
+        right[n] = sumRight * s.gain[i];
+    }
+}

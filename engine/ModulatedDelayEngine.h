@@ -2,6 +2,7 @@
 
 #include "engine/DelayBuffer.h"
 #include "engine/DelayTapReader.h"
+#include "engine/InlineIIRFilter.h"
 #include "engine/SineTableOscillator.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -22,8 +23,8 @@
     per sample. Ramp lengths are fixed in samples by prepare, which also snaps
     every setting to its target.
 
-    Threading: prepare allocates nothing but is not real-time safe (it takes
-    the filters' locks); reset and processSample belong to the audio thread.
+    Threading: prepare, reset and processSample run on the owner's audio
+    thread (or before it starts), never at once; none allocates or locks.
 */
 class ModulatedDelayEngine
 {
@@ -46,6 +47,13 @@ public:
 
     /** Replaces one stereo pair by the network's output. Allocation-free. */
     void processSample (float& left, float& right) noexcept;
+
+    /** Replaces numSamples stereo pairs by the network's output, exactly as
+        processSample on each in turn would. Stretches of samples are written
+        to the memory at once and then read tap by tap: every tap reads at
+        least a third of a millisecond back, so no read depends on a write
+        after it, and the tight loops run far faster. Allocation-free. */
+    void process (float* left, float* right, int numSamples) noexcept;
 
     /** Modulation rate, normalised 0..1 (values outside are limited), mapped
         to a base sweep frequency from 0.01 Hz to 2.5 Hz (0.5 Hz at 0.5).
@@ -70,13 +78,14 @@ public:
     double getOscillatorFrequencyHz (int index) const noexcept;
 
 private:
+    void processStretch (float* left, float* right, int numSamples) noexcept;
     void updateOscillatorFrequencies (float normalisedRate) noexcept;
     void updatePanGains (float newWidth) noexcept;
 
     DelayBuffer delayBuffer { 2 * numLines };
     std::array<float, 2 * numLines> scratch {};
     float sampleRate = 44100.0f;
-    std::array<juce::IIRFilter, 2> shelf;
+    std::array<InlineIIRFilter, 2> shelf;
     std::array<DelayTapReader, 2> readers { { DelayTapReader { delayBuffer }, DelayTapReader { delayBuffer } } };
     std::array<SineTableOscillator, numLines> oscillators {
         { SineTableOscillator { 0.0f }, SineTableOscillator { 0.11f },
@@ -94,6 +103,19 @@ private:
     float lastWidth = -1.0f;
     std::array<float, 2> panLeftGain {};
     std::array<float, 2> panRightGain {};
+
+    // Working space of process: per sample of a stretch, the eight tap
+    // delays and taps (left side's four, then the right's), the pan gains
+    // (side 0 and 1, towards the left and the right output) and the output gain.
+    static constexpr int stretchLength = 128;
+    struct Stretch
+    {
+        std::array<std::array<float, stretchLength>, 2 * numLines> delays, taps;
+        std::array<std::array<float, stretchLength>, 4> pan;
+        std::array<float, stretchLength> gain;
+    };
+
+    Stretch stretch {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulatedDelayEngine)
 };

@@ -74,48 +74,18 @@ void OneBranchProcessor::setRandomSeed (juce::int64 seed) noexcept
     toneStage.setRandomSeed (seed);
 }
 
-float OneBranchProcessor::saturate (float x) noexcept
-{
-    // The [6/6] Pade approximant of tanh; it follows tanh to within 1e-4
-    // up to the limit.
-    x = juce::jlimit (-saturationLimit, saturationLimit, x);
-    const auto x2 = x * x;
-    return x * (((x2 + 378.0f) * x2 + 17325.0f) * x2 + 135135.0f)
-             / (((28.0f * x2 + 3150.0f) * x2 + 62370.0f) * x2 + 135135.0f);
-}
-
 void OneBranchProcessor::process (float* left, float* right, int numSamples) noexcept
 {
+    // The tone stage is outside the loop: it runs over the block afterwards.
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto w = juce::jlimit (0.0f, 1.0f, feedbackAmount.getNextValue());
-
-        // Normalised so that the sum never exceeds the larger of the two.
-        auto xL = (w * lastFeedback[0] + left[i]) / (1.0f + w);
-        auto xR = (w * lastFeedback[1] + right[i]) / (1.0f + w);
-
-        auto fL = xL;
-        auto fR = xR;
-        processSample (fL, fR);
-
-        const auto c = shiftMix.getNextValue();
-        xL = (1.0f - c) * xL + c * fL;
-        xR = (1.0f - c) * xR + c * fR;
-
-        toneStage.processSample (xL, xR);
-        left[i] = xL;
-        right[i] = xR;
-
-        compressor.process (fL, fR);
-
-        // Dividing by the threshold puts the saturated level back at +6 dB:
-        // with full feedback the small-signal loop gain is 0.5 x 1.99526.
-        fL = saturate (fL) / compressor.getThresholdGain();
-        fR = saturate (fR) / compressor.getThresholdGain();
-
-        lastFeedback[0] = lowPass[0].processSingleSampleRaw (highPass[0].processSingleSampleRaw (fL));
-        lastFeedback[1] = lowPass[1].processSingleSampleRaw (highPass[1].processSingleSampleRaw (fR));
+        std::array<float, 1> l { left[i] }, r { right[i] };
+        processLoopSamples<1> ({ this }, l, r);
+        left[i] = l[0];
+        right[i] = r[0];
     }
+
+    toneStage.process (left, right, numSamples);
 }
 
 void OneBranchProcessor::process (juce::AudioBuffer<float>& buffer) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FeedbackCompressor.h"
+#include "engine/InlineIIRFilter.h"
 #include "engine/ToneStage.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -41,7 +42,7 @@ public:
         band-limit filters and the tone stage. Allocates. */
     virtual void prepare (double sampleRate, int blockSize);
 
-    /** Clears the loop: the fed-back pair, the envelopes, the filters, the
+    /** Clears the loop: the fed-back pair, the envelope, the filters, the
         tone stage and (in the subclasses) the shifter. Settings are kept;
         afterwards silence in gives silence out. */
     virtual void reset() noexcept;
@@ -64,6 +65,20 @@ public:
     /** Runs the loop over numSamples samples of a stereo pair in place: the
         input on entry, the branch output on return. */
     void process (float* left, float* right, int numSamples) noexcept;
+
+    /** One sample of the loop of each of several branches, without their
+        tone stages: sample k of each array belongs to branch k, the input
+        pair on entry and, on return, the blend of mix and shifted copy that
+        the branch's tone stage colours into its output.
+
+        Each loop is one long chain of dependent steps (divisions, shifter,
+        compressor, saturator, two biquads) that comes back to its start on
+        the next sample; taking the branches step by step side by side lets
+        the processor work on all of them at once. Every branch computes
+        exactly what its own process would. */
+    template <size_t N>
+    static void processLoopSamples (const std::array<OneBranchProcessor*, N>& branches,
+                                    std::array<float, N>& left, std::array<float, N>& right) noexcept;
 
     /** Runs the loop over channels 0 and 1 of the buffer in place; a buffer
         with fewer than two channels is left untouched. */
@@ -98,9 +113,67 @@ public:
 
 private:
     FeedbackCompressor compressor;
-    std::array<juce::IIRFilter, 2> lowPass, highPass; // left, right
+    std::array<InlineIIRFilter, 2> lowPass, highPass; // left, right
     std::array<float, 2> lastFeedback {};
     Setting shiftMix { 0.33f };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OneBranchProcessor)
 };
+
+inline float OneBranchProcessor::saturate (float x) noexcept
+{
+    // The [6/6] Pade approximant of tanh; it follows tanh to within 1e-4
+    // up to the limit.
+    x = juce::jlimit (-saturationLimit, saturationLimit, x);
+    const auto x2 = x * x;
+    return x * (((x2 + 378.0f) * x2 + 17325.0f) * x2 + 135135.0f)
+             / (((28.0f * x2 + 3150.0f) * x2 + 62370.0f) * x2 + 135135.0f);
+}
+
+template <size_t N>
+void OneBranchProcessor::processLoopSamples (const std::array<OneBranchProcessor*, N>& branches,
+                                             std::array<float, N>& left, std::array<float, N>& right) noexcept
+{
+    std::array<float, N> xL {}, xR {}, fL {}, fR {};
+
+    for (size_t k = 0; k < N; ++k)
+    {
+        auto& b = *branches[k];
+        const auto w = juce::jlimit (0.0f, 1.0f, b.feedbackAmount.getNextValue());
+
+        // Normalised so that the sum never exceeds the larger of the two.
+        xL[k] = (w * b.lastFeedback[0] + left[k]) / (1.0f + w);
+        xR[k] = (w * b.lastFeedback[1] + right[k]) / (1.0f + w);
+    }
+
+    fL = xL;
+    fR = xR;
+
+    for (size_t k = 0; k < N; ++k)
+        branches[k]->processSample (fL[k], fR[k]);
+
+    for (size_t k = 0; k < N; ++k)
+    {
+        const auto c = branches[k]->shiftMix.getNextValue();
+        left[k] = (1.0f - c) * xL[k] + c * fL[k];
+        right[k] = (1.0f - c) * xR[k] + c * fR[k];
+    }
+
+    for (size_t k = 0; k < N; ++k)
+    {
+        auto& b = *branches[k];
+        b.compressor.process (fL[k], fR[k]);
+
+        // Dividing by the threshold puts the saturated level back at +6 dB:
+        // with full feedback the small-signal loop gain is 0.5 x 1.99526.
+        fL[k] = saturate (fL[k]) / b.compressor.getThresholdGain();
+        fR[k] = saturate (fR[k]) / b.compressor.getThresholdGain();
+    }
+
+    for (size_t k = 0; k < N; ++k)
+    {
+        auto& b = *branches[k];
+        b.lastFeedback[0] = b.lowPass[0].processSingleSampleRaw (b.highPass[0].processSingleSampleRaw (fL[k]));
+        b.lastFeedback[1] = b.lowPass[1].processSingleSampleRaw (b.highPass[1].processSingleSampleRaw (fR[k]));
+    }
+}

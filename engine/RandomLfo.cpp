@@ -1,5 +1,6 @@
 #include "engine/RandomLfo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -32,6 +33,38 @@ void RandomLfo::setRate (float newRate) noexcept
     period = 1.0 / (double) rate;
     timeToNext = juce::jmin (timeToNext, period);
     snapRamp();
+}
+
+void RandomLfo::getNextValues (float* output, int numSamples) noexcept
+{
+    if (rate == 0.0f)
+    {
+        std::fill (output, output + numSamples, (float) smoother.getCurrentValue());
+        return;
+    }
+
+    // The ramp and the countdown are worked on in local copies, so that they
+    // stay in registers: a new target is drawn once in hundreds of seconds.
+    auto ramp = smoother;
+    auto time = timeToNext;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        if (time <= 0.0)
+        {
+            smoother = ramp;
+            timeToNext = time;
+            drawNextTarget();
+            ramp = smoother;
+            time = timeToNext;
+        }
+
+        time -= sampleInterval;
+        output[n] = (float) ramp.getNextValue();
+    }
+
+    smoother = ramp;
+    timeToNext = time;
 }
 
 void RandomLfo::snapRamp() noexcept

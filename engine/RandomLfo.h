@@ -35,6 +35,10 @@ public:
     /** Advances one sample and returns the output, in [0, 1). */
     float getNextValue() noexcept;
 
+    /** Advances numSamples samples, writing each output as getNextValue
+        would return it. */
+    void getNextValues (float* output, int numSamples) noexcept;
+
     /** Restarts the generator from a fixed seed, for repeatable runs. */
     void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
 
@@ -46,6 +50,7 @@ public:
 
 private:
     void snapRamp() noexcept;
+    void drawNextTarget() noexcept;
 
     float sampleRate = 0.0f;
     double sampleInterval = 0.0; // seconds
@@ -66,12 +71,15 @@ inline float RandomLfo::getNextValue() noexcept
         return (float) smoother.getCurrentValue();
 
     if (timeToNext <= 0.0)
-    {
-        lastTarget = random.nextFloat();
-        smoother.setTargetValue (lastTarget);
-        timeToNext += period;
-    }
+        drawNextTarget();
 
     timeToNext -= sampleInterval;
     return (float) smoother.getNextValue();
+}
+
+inline void RandomLfo::drawNextTarget() noexcept
+{
+    lastTarget = random.nextFloat();
+    smoother.setTargetValue (lastTarget);
+    timeToNext += period;
 }

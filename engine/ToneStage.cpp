@@ -1,5 +1,7 @@
 #include "engine/ToneStage.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr double rampSeconds = 0.01;
@@ -85,13 +87,13 @@ void ToneStage::updateSizeAndRecirculation (bool force) noexcept
     recirculationValue = juce::jlimit (0.0f, 1.0f, recirculation.getNextValue());
 }
 
-void ToneStage::processSample (float& left, float& right) noexcept
+float ToneStage::prepareInput (float& left, float& right) noexcept
 {
     updateFilters (false);
     updateSizeAndRecirculation (false);
 
-    auto xL = left + recirculationValue * lastRight;
-    auto xR = right + recirculationValue * lastLeft;
+    left += recirculationValue * lastRight;
+    right += recirculationValue * lastLeft;
 
     // Clamped before it is used as a divisor below: outside [0, 1] the mix
     // weight k + 1 could reach 0.
@@ -106,13 +108,11 @@ void ToneStage::processSample (float& left, float& right) noexcept
         diffuser.setLfoRate (rate);
 
     diffuser.setModulationDepth (modulationDepth.getNextValue());
+    return d;
+}
 
-    float sL = 0.0f, sR = 0.0f;
-    diffuser.process (xL, xR, sL, sR);
-
-    const auto fL = lowPass[0].processSingleSampleRaw (highPass[0].processSingleSampleRaw (xL));
-    const auto fR = lowPass[1].processSingleSampleRaw (highPass[1].processSingleSampleRaw (xR));
-
+void ToneStage::finishOutput (float& left, float& right, float fL, float fR, float sL, float sR, float d) noexcept
+{
     lastLeft = fL;
     lastRight = fR;
 
@@ -127,14 +127,110 @@ void ToneStage::processSample (float& left, float& right) noexcept
     right = mR + spread * mL;
 }
 
+void ToneStage::processSample (float& left, float& right) noexcept
+{
+    auto xL = left;
+    auto xR = right;
+    const auto d = prepareInput (xL, xR);
+
+    float sL = 0.0f, sR = 0.0f;
+    diffuser.process (xL, xR, sL, sR);
+
+    const auto fL = lowPass[0].processSingleSampleRaw (highPass[0].processSingleSampleRaw (xL));
+    const auto fR = lowPass[1].processSingleSampleRaw (highPass[1].processSingleSampleRaw (xR));
+
+    finishOutput (left, right, fL, fR, sL, sR, d);
+}
+
+bool ToneStage::canProcessStageByStage (const float* left, const float* right, int numSamples) const noexcept
+{
+    if (highCut.isSmoothing() || lowCut.isSmoothing() || recirculation.isSmoothing() || size.isSmoothing()
+        || diffusion.isSmoothing() || lfoRate.isSmoothing() || width.isSmoothing())
+        return false;
+
+    // Without recirculation each input gains 0 x the last output: exactly
+    // nothing, for a finite last output and an input that is not zero (a
+    // zero would take the sign of that product).
+    if (recirculationValue != 0.0f || ! std::isfinite (lastLeft) || ! std::isfinite (lastRight))
+        return false;
+
+    // Bounded input keeps every sum in the diffuser and the filters finite
+    // (the all-pass cascade's transient gain stays far below 1e18).
+    constexpr float largest = 1.0e20f;
+    auto unusable = 0;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto l = std::abs (left[n]);
+        const auto r = std::abs (right[n]);
+        unusable |= (l > 0.0f && l < largest && r > 0.0f && r < largest) ? 0 : 1;
+    }
+
+    return unusable == 0;
+}
+
+void ToneStage::processStageByStage (float* left, float* right, int numSamples) noexcept
+{
+    // None of these moves during the stretch, so the first sample's calls
+    // are the only ones that can change anything.
+    const auto d = juce::jlimit (0.0f, 1.0f, diffusion.getNextValue());
+    diffuser.setDiffusion (d);
+
+    if (const auto rate = lfoRate.getNextValue(); rate != diffuser.getLfoRate())
+        diffuser.setLfoRate (rate);
+
+    auto& s = stretch;
+
+    for (int n = 0; n < numSamples; ++n)
+        s.depths[(size_t) n] = modulationDepth.getNextValue();
+
+    // In place: the cascade, then the filtered cascade, replace the input.
+    diffuser.process (left, right, s.firstStageLeft.data(), s.firstStageRight.data(), s.depths.data(), numSamples);
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        left[n] = lowPass[0].processSingleSampleRaw (highPass[0].processSingleSampleRaw (left[n]));
+        right[n] = lowPass[1].processSingleSampleRaw (highPass[1].processSingleSampleRaw (right[n]));
+    }
+
+    lastLeft = left[numSamples - 1];
+    lastRight = right[numSamples - 1];
+
+    const auto k = 1.0f - d;
+    const auto spread = 1.0f - juce::jlimit (0.0f, 1.0f, width.getNextValue());
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto i = (size_t) n;
+        const auto mL = (k * s.firstStageLeft[i] + left[n]) / (k + 1.0f);
+        const auto mR = (k * s.firstStageRight[i] + right[n]) / (k + 1.0f);
+        left[n] = mL + spread * mR;
+        right[n] = mR + spread * mL;
+    }
+}
+
+void ToneStage::process (float* left, float* right, int numSamples) noexcept
+{
+    for (int start = 0; start < numSamples; start += AllPassDiffuser::maximumBlockSize)
+    {
+        const auto n = juce::jmin (AllPassDiffuser::maximumBlockSize, numSamples - start);
+
+        if (canProcessStageByStage (left + start, right + start, n))
+        {
+            processStageByStage (left + start, right + start, n);
+        }
+        else
+        {
+            for (int i = start; i < start + n; ++i)
+                processSample (left[i], right[i]);
+        }
+    }
+}
+
 void ToneStage::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     if (buffer.getNumChannels() < 2)
         return;
 
-    auto* left = buffer.getWritePointer (0);
-    auto* right = buffer.getWritePointer (1);
-
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        processSample (left[i], right[i]);
+    process (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AllPassDiffuser.h"
+#include "engine/InlineIIRFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -21,9 +22,8 @@
     linearly over 10 ms (floor(sample rate x 0.01) samples); before the first
     prepare a new target takes effect at once.
 
-    Threading: audio thread only. prepare allocates; reset and processing do
-    not, and take no lock except each filter's own spin lock while new
-    coefficients are installed (only while a cut-off ramps).
+    Threading: audio thread only. prepare allocates; reset and processing
+    neither allocate nor lock.
 */
 class ToneStage
 {
@@ -48,6 +48,17 @@ public:
     /** Processes channels 0 and 1 of the buffer in place, sample by sample;
         a buffer with fewer than two channels is left untouched. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
+
+    /** Processes numSamples stereo samples in place, with the same result as
+        processSample on each in turn.
+
+        While the stage does not recirculate and none of its settings but the
+        modulation depth moves (the feedback branches' stages, most of the
+        time), each stretch of samples runs through the diffuser stage by
+        stage and then through the filters, which lets the processor overlap
+        consecutive samples; otherwise, and for input that is silent, not
+        finite or beyond 1e20, sample by sample. */
+    void process (float* left, float* right, int numSamples) noexcept;
 
     /** Seeds the diffuser's random modulation sources, for repeatable runs.
         Without it they are seeded from the clock. */
@@ -91,15 +102,28 @@ public:
     Setting lowCut { 20.0f };
 
 private:
+    bool canProcessStageByStage (const float* left, const float* right, int numSamples) const noexcept;
+    void processStageByStage (float* left, float* right, int numSamples) noexcept;
+    float prepareInput (float& left, float& right) noexcept;
+    void finishOutput (float& left, float& right, float fL, float fR, float sL, float sR, float d) noexcept;
     void updateFilters (bool force) noexcept;
     void updateSizeAndRecirculation (bool force) noexcept;
     double limitCutoff (float hz) const noexcept;
 
     float sampleRate = 0.0f;
     AllPassDiffuser diffuser;
-    std::array<juce::IIRFilter, 2> lowPass, highPass; // left, right
+    std::array<InlineIIRFilter, 2> lowPass, highPass; // left, right
     float lastLeft = 0.0f, lastRight = 0.0f;
     float recirculationValue = 0.0f;
+
+    // Working space of processStageByStage: the diffuser's first-stage
+    // outputs and the modulation depth of every sample of a stretch.
+    struct Stretch
+    {
+        std::array<float, AllPassDiffuser::maximumBlockSize> firstStageLeft, firstStageRight, depths;
+    };
+
+    Stretch stretch {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ToneStage)
 };

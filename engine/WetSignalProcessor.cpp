@@ -44,7 +44,7 @@ void WetSignalProcessor::prepare (double newSampleRate, int newMaximumBlockSize)
     sampleRate = newSampleRate;
     maximumBlockSize = juce::jmax (1, newMaximumBlockSize);
 
-    scratchBuffer.setSize (2, maximumBlockSize);
+    scratchBuffer.setSize (2 * numBranches, maximumBlockSize);
     wetBuffer.setSize (2, maximumBlockSize);
 
     for (auto& line : preDelayLines)
@@ -103,17 +103,17 @@ void WetSignalProcessor::process (juce::AudioBuffer<float>& buffer) noexcept
     for (int channel = 2; channel < buffer.getNumChannels(); ++channel)
         buffer.clear (channel, 0, numSamples);
 
-    auto* left = buffer.getWritePointer (0);
-    auto* right = buffer.getWritePointer (1);
+    // The owner slices a host block longer than it promised (the effect
+    // processor does); anything beyond the prepared length would overrun
+    // the working buffers, so it is silenced instead.
+    jassert (numSamples <= maximumBlockSize);
+    const auto length = juce::jmin (numSamples, maximumBlockSize);
 
-    // A host block longer than promised runs in slices rather than
-    // reallocating on the audio thread; every setting steps per sample, so
-    // the result is the same.
-    for (int start = 0; start < numSamples; start += maximumBlockSize)
-    {
-        const auto length = juce::jmin (maximumBlockSize, numSamples - start);
-        processSlice (left + start, right + start, length);
-    }
+    if (length < numSamples)
+        for (int channel = 0; channel < 2; ++channel)
+            buffer.clear (channel, length, numSamples - length);
+
+    processSlice (buffer.getWritePointer (0), buffer.getWritePointer (1), length);
 }
 
 void WetSignalProcessor::processSlice (float* left, float* right, int numSamples) noexcept
@@ -127,8 +127,7 @@ void WetSignalProcessor::processSlice (float* left, float* right, int numSamples
         juce::FloatVectorOperations::clear (right, numSamples);
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        engine.processSample (left[i], right[i]);
+    engine.process (left, right, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
         toneStage.processSample (left[i], right[i]);
@@ -140,25 +139,53 @@ void WetSignalProcessor::processSlice (float* left, float* right, int numSamples
     juce::FloatVectorOperations::clear (left, numSamples);
     juce::FloatVectorOperations::clear (right, numSamples);
 
-    auto* branchLeft = scratchBuffer.getWritePointer (0);
-    auto* branchRight = scratchBuffer.getWritePointer (1);
+    // The three loops run sample by sample side by side: each waits on its
+    // own long chain (shifter, compressor, saturator, filters), and side by
+    // side the processor works on all three at once. Their tone stages stand
+    // outside the loops and run afterwards, each over the whole block.
+    std::array<float*, numBranches> branchLeft {}, branchRight {};
+    std::array<OneBranchProcessor*, numBranches> loops {};
+    std::array<ToneStage*, numBranches> branchToneStages {};
+
+    for (size_t b = 0; b < numBranches; ++b)
+    {
+        branchLeft[b] = scratchBuffer.getWritePointer (2 * (int) b);
+        branchRight[b] = scratchBuffer.getWritePointer (2 * (int) b + 1);
+        loops[b] = branches[b].get();
+        branchToneStages[b] = &branches[b]->toneStage;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        std::array<float, numBranches> l {}, r {};
+        l.fill (wetLeft[i]);
+        r.fill (wetRight[i]);
+
+        OneBranchProcessor::processLoopSamples (loops, l, r);
+
+        for (size_t b = 0; b < numBranches; ++b)
+        {
+            branchLeft[b][i] = l[b];
+            branchRight[b][i] = r[b];
+        }
+    }
+
+    for (size_t b = 0; b < numBranches; ++b)
+        branchToneStages[b]->process (branchLeft[b], branchRight[b], numSamples);
 
     for (size_t b = 0; b < branches.size(); ++b)
     {
-        juce::FloatVectorOperations::copy (branchLeft, wetLeft, numSamples);
-        juce::FloatVectorOperations::copy (branchRight, wetRight, numSamples);
-
-        branches[b]->process (branchLeft, branchRight, numSamples);
-
         auto& gain = branchGains[b];
+        auto* bl = branchLeft[b];
+        auto* br = branchRight[b];
 
         if (gain.isSmoothing())
         {
             for (int i = 0; i < numSamples; ++i)
             {
                 const auto g = gain.getNextValue();
-                branchLeft[i] *= g;
-                branchRight[i] *= g;
+                bl[i] *= g;
+                br[i] *= g;
             }
         }
         else
@@ -167,17 +194,17 @@ void WetSignalProcessor::processSlice (float* left, float* right, int numSamples
 
             if (g == 0.0f)
             {
-                juce::FloatVectorOperations::clear (branchLeft, numSamples);
-                juce::FloatVectorOperations::clear (branchRight, numSamples);
+                juce::FloatVectorOperations::clear (bl, numSamples);
+                juce::FloatVectorOperations::clear (br, numSamples);
             }
             else
             {
-                juce::FloatVectorOperations::multiply (branchLeft, g, numSamples);
-                juce::FloatVectorOperations::multiply (branchRight, g, numSamples);
+                juce::FloatVectorOperations::multiply (bl, g, numSamples);
+                juce::FloatVectorOperations::multiply (br, g, numSamples);
             }
         }
 
-        juce::FloatVectorOperations::add (left, branchLeft, numSamples);
-        juce::FloatVectorOperations::add (right, branchRight, numSamples);
+        juce::FloatVectorOperations::add (left, bl, numSamples);
+        juce::FloatVectorOperations::add (right, br, numSamples);
     }
 }

@@ -27,7 +27,7 @@
     setWidth.
 
     Threading: prepare allocates; reset and process run on the audio thread,
-    never allocate and take no lock but the filters' own spin locks. prepare,
+    never allocate and take no lock. prepare,
     reset and process are never called at the same time.
 */
 class WetSignalProcessor
@@ -57,9 +57,10 @@ public:
     void reset() noexcept;
 
     /** Replaces channels 0 and 1 of the buffer by the wet signal; further
-        channels are cleared. A block longer than the prepared maximum is
-        processed in slices. Before prepare, or with fewer than two channels,
-        the buffer is cleared. Allocation-free. */
+        channels are cleared. The block must not be longer than the prepared
+        maximum (the owner slices longer ones); samples beyond it are
+        cleared. Before prepare, or with fewer than two channels, the buffer
+        is cleared. Allocation-free. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
     /** Seeds every random source (tone stages and grain shifters), so that
@@ -97,8 +98,8 @@ private:
 
     double sampleRate = 0.0;
     int maximumBlockSize = 0;
-    juce::AudioBuffer<float> scratchBuffer;
-    juce::AudioBuffer<float> wetBuffer;
+    juce::AudioBuffer<float> scratchBuffer; // each branch's copy of the block: left, right per branch
+    juce::AudioBuffer<float> wetBuffer;     // the tone-stage output of the block, every branch's input
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WetSignalProcessor)
 };

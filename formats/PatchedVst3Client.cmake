@@ -24,7 +24,7 @@ function(savu_use_patched_vst3_client target patch_file)
     # With JUCE_VST3_CAN_REPLACE_VST2 on, the client would also read VST2
     # "VstW" and "CcnK" states, whose sizes it trusts too and which the patch
     # does not check: the switch stays off.
-    get_target_property(juce_definitions savu_juce INTERFACE_COMPILE_DEFINITIONS)
+    get_target_property(juce_definitions savu_juce_audio_basics INTERFACE_COMPILE_DEFINITIONS)
     if(NOT "JUCE_VST3_CAN_REPLACE_VST2=0" IN_LIST juce_definitions)
         message(FATAL_ERROR "The VST3 client must be built with JUCE_VST3_CAN_REPLACE_VST2=0: "
             "its VST2 state loaders trust the sizes stored in a state.")

@@ -4,8 +4,8 @@
 
 namespace
 {
-const juce::String makerName { "Olvane" };
-const juce::String productName { "Savu" };
+const juce::String makerName { SAVU_COMPANY_NAME };
+const juce::String productName { SAVU_PRODUCT_NAME };
 
 /** The child of base, created when nothing exists there yet. An unknown base
     gives an unknown child: building on an empty path would put the folders

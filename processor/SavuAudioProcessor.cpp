@@ -1,5 +1,6 @@
 #include "processor/SavuAudioProcessor.h"
 
+#include "engine/WetSignalSettings.h"
 #include "pluginCore/ApproximatelyEqual.h"
 #include "processor/NoteDivisions.h"
 #include "processor/ParameterIds.h"
@@ -103,6 +104,11 @@ bool SavuAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) con
     const auto input = layouts.getMainInputChannelSet();
     return layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo()
         && (input == juce::AudioChannelSet::stereo() || input == juce::AudioChannelSet::mono());
+}
+
+const juce::String SavuAudioProcessor::getName() const
+{
+    return SAVU_PRODUCT_NAME;
 }
 
 double SavuAudioProcessor::getTailLengthSeconds() const
@@ -282,63 +288,23 @@ void SavuAudioProcessor::updatePreDelay (const Position& position) noexcept
 
 void SavuAudioProcessor::updateWetSignalSettings() noexcept
 {
-    auto& path = wetSignalProcessor;
-    auto& tone = path.toneStage;
-    const auto& branches = path.branches;
-
-    const auto feedbackAmount = feedback.get() * 0.01f;
-
-    // While frozen the recirculation stays at 1 and feedback changes wait.
-    if (! path.freeze)
-    {
-        path.unfrozenRecirculation = feedbackAmount * 0.9f;
-        tone.recirculation.setTargetValue (path.unfrozenRecirculation);
-
-        for (const auto& branch : branches)
-            branch->feedbackAmount.setTargetValue (feedbackAmount);
-    }
-
-    const auto diffusionAmount = diffusion.get() * 0.01f;
-    const auto sizeAmount = size.get() * 0.01f * 0.9f;
-    const auto lowCutHz = lowCut.get();
-    const auto highCutHz = hiCut.get();
-
-    for (auto* stage : { &tone, &branches[0]->toneStage, &branches[1]->toneStage, &branches[2]->toneStage })
-    {
-        stage->diffusion.setTargetValue (diffusionAmount);
-        stage->size.setTargetValue (sizeAmount);
-        stage->lowCut.setTargetValue (lowCutHz);
-        stage->highCut.setTargetValue (highCutHz);
-    }
-
-    for (const auto& branch : branches)
-        branch->toneStage.modulationDepth.setTargetValue (diffusionAmount * 0.02f);
-
-    branches[0]->setShift (intervalIndexToSemitones (pitchNote1.get()), pitchShift1Reverse.get());
-    branches[1]->setShift (intervalIndexToSemitones (pitchNote2.get()), pitchShift2Reverse.get());
-
-    if (const auto frozen = freeze.get(); frozen != path.freeze)
-    {
-        path.freeze = frozen;
-        tone.recirculation.setTargetValue (frozen ? 1.0f : path.unfrozenRecirculation);
-    }
-
-    path.branchGains[0].setTargetValue (pitchShift1Gain.get() * 0.01f);
-    path.branchGains[1].setTargetValue (pitchShift2Gain.get() * 0.01f);
-    path.branchGains[2].setTargetValue (freqShiftGain.get() * 0.01f);
-
-    branches[2]->setShift (freqShiftFreq.get(), freqShiftReverse.get());
-
-    const auto modAmount = mod.get();
-    path.engine.rate.setTargetValue (juce::jlimit (0.0f, 1.0f, modAmount * 0.003f + 0.01f));
-    path.engine.depth.setTargetValue (modAmount * 0.01f);
-
-    const auto widthAmount = width.get() * 0.01f;
-    path.engine.width.setTargetValue (widthAmount);
-    tone.width.setTargetValue (widthAmount);
-
-    for (const auto& branch : branches)
-        branch->setWidth (widthAmount);
+    WetSignalSettings sound;
+    sound.feedbackPercent = feedback.get();
+    sound.diffusionPercent = diffusion.get();
+    sound.sizePercent = size.get();
+    sound.lowCutHz = lowCut.get();
+    sound.highCutHz = hiCut.get();
+    sound.pitchShift1Semitones = intervalIndexToSemitones (pitchNote1.get());
+    sound.pitchShift1Reverse = pitchShift1Reverse.get();
+    sound.pitchShift2Semitones = intervalIndexToSemitones (pitchNote2.get());
+    sound.pitchShift2Reverse = pitchShift2Reverse.get();
+    sound.freeze = freeze.get();
+    sound.branchLevelPercent = { pitchShift1Gain.get(), pitchShift2Gain.get(), freqShiftGain.get() };
+    sound.freqShiftHz = freqShiftFreq.get();
+    sound.freqShiftReverse = freqShiftReverse.get();
+    sound.widthPercent = width.get();
+    sound.modPercent = mod.get();
+    sound.applyTo (wetSignalProcessor);
 }
 
 void SavuAudioProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept

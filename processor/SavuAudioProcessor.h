@@ -36,7 +36,8 @@ public:
     /** The 24 automatable parameters, in host order. */
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
-    const juce::String getName() const override { return "Savu"; }
+    /** The product name, "Savu". */
+    const juce::String getName() const override;
     void releaseResources() override {}
     double getTailLengthSeconds() const override;
     void reset() override;

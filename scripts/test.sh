@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything (plug-in, tests, benchmarks)
-# and runs every test. Window tests need an X server, so CTest runs under Xvfb.
+# and runs every test. Window tests need an X server, so CTest runs under Xvfb;
+# -noreset keeps the server from resetting between test processes, which
+# could drop a process that connects in the middle of a reset.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
@@ -9,7 +11,7 @@ build="$root/build"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build"
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 # Fuzz the state restore and the preset loader for a bounded time: a clang
 # build of the framework alone (JUCE uninstrumented), with libFuzzer and

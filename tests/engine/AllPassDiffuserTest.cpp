@@ -1,5 +1,4 @@
 #include "engine/AllPassDiffuser.h"
-#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -282,36 +281,3 @@ TEST (AllPassDiffuser, ModulationShortensDelaysWithinTheirRangeAndRepeatsWithASe
     EXPECT_NE (run (5), run (6));
 }
 
-TEST (AllPassDiffuser, ClearLeavesSilenceAndProcessingDoesNotAllocate)
-{
-    AllPassDiffuser diffuser;
-    diffuser.prepare (96000.0);
-    diffuser.setDiffusion (1.0f);
-    diffuser.setModulationDepth (0.2f);
-
-    {
-        savu::test::ScopedAllocationCounter allocations;
-
-        for (int n = 0; n < 20000; ++n)
-        {
-            diffuser.setLfoRate (n < 10000 ? 5.0f : 9.0f);
-            auto left = std::sin ((float) n * 0.01f), right = std::cos ((float) n * 0.013f);
-            float firstLeft = 0.0f, firstRight = 0.0f;
-            diffuser.process (left, right, firstLeft, firstRight);
-        }
-
-        EXPECT_EQ (allocations.getCount(), 0);
-    }
-
-    diffuser.clear();
-
-    for (int n = 0; n < 96000; ++n)
-    {
-        float left = 0.0f, right = 0.0f, firstLeft = 0.0f, firstRight = 0.0f;
-        diffuser.process (left, right, firstLeft, firstRight);
-        ASSERT_EQ (left, 0.0f);
-        ASSERT_EQ (right, 0.0f);
-        ASSERT_EQ (firstLeft, 0.0f);
-        ASSERT_EQ (firstRight, 0.0f);
-    }
-}

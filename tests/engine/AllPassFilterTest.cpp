@@ -142,3 +142,62 @@ TEST (AllPassFilter, ResizingSmallerKeepsReadsAndWritesInside)
     for (int n = 0; n < 100; ++n)
         EXPECT_TRUE (std::isfinite (stage.processSample (n == 0 ? 1.0f : 0.0f)));
 }
+
+// The block form must compute exactly what the per-sample steps compute,
+// whatever the delays: below and above four samples (the four-at-once path
+// needs more), moving every sample, reading across the ring's end and the
+// guard, at the capacity itself, in place and not.
+TEST (AllPassFilter, BlockProcessingEqualsSampleBySampleBitForBit)
+{
+    // swing: how far the delay moves, smoothly, or in steps held for 37
+    // samples (as the modulation moves it).
+    struct Case { int capacity; float base; float swing; bool stepped; };
+
+    for (const auto& c : { Case { 37, 2.5f, 0.0f, false }, Case { 37, 6.25f, 3.0f, false }, Case { 64, 40.0f, 0.0f, false },
+                           Case { 64, 63.7f, 0.4f, false }, Case { 1217, 880.3f, 0.05f, false }, Case { 9, 9.0f, 0.0f, false },
+                           Case { 500, 3.0f, 2.5f, false }, Case { 1217, 880.3f, 0.37f, true }, Case { 20, 6.0f, 3.3f, true } })
+    {
+        for (const bool inPlace : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << "capacity " << c.capacity << ", delay " << c.base << ", in place " << inPlace);
+
+            AllPassFilter single, block;
+
+            for (auto* stage : { &single, &block })
+            {
+                stage->setSize (c.capacity);
+                stage->setCoefficient (-0.7f);
+            }
+
+            juce::Random random (c.capacity);
+            std::vector<float> input (3000), delays (input.size()), expected (input.size()), actual (input.size());
+
+            for (size_t n = 0; n < input.size(); ++n)
+            {
+                input[n] = random.nextFloat() * 2.0f - 1.0f;
+                const auto phase = c.stepped ? (float) (n / 37 % 5) : std::sin ((float) n * 0.01f);
+                single.setDelay (c.base + c.swing * phase, 1.0f);
+                delays[n] = single.getDelay();
+                expected[n] = single.processSample (input[n]);
+            }
+
+            // Odd lengths, so that every phase of the four-sample groups and
+            // of the ring meets a block boundary.
+            for (size_t start = 0, length = 1; start < input.size(); start += length, length = length % 61 + 7)
+            {
+                const auto n = (int) juce::jmin (length, input.size() - start);
+                auto* out = inPlace ? input.data() + start : actual.data() + start;
+
+                // As the diffuser leaves it: the stage holds the block's last delay.
+                block.setDelay (delays[start + (size_t) n - 1], 1.0f);
+                block.process (input.data() + start, out, delays.data() + start, n);
+
+                if (inPlace)
+                    std::copy (out, out + n, actual.begin() + (std::ptrdiff_t) start);
+            }
+
+            for (size_t n = 0; n < input.size(); ++n)
+                ASSERT_EQ (actual[n], expected[n]) << "n " << n;
+        }
+    }
+}

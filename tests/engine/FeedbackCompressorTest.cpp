@@ -82,8 +82,7 @@ TEST (FeedbackCompressor, SteadyLevelsSettleOnTheGainTable)
         }
 
         const auto expectedGain = compressor.gainForEnvelope (level);
-        EXPECT_NEAR (compressor.getEnvelope (0), level, level * 1e-4f);
-        EXPECT_EQ (compressor.getEnvelope (0), compressor.getEnvelope (1));
+        EXPECT_NEAR (compressor.getEnvelope(), level, level * 1e-4f);
         EXPECT_NEAR (std::abs (left), level * expectedGain, level * 1e-4f) << level;
         EXPECT_NEAR (std::abs (right), 0.25f * level * expectedGain, level * 1e-4f) << level;
     }
@@ -99,10 +98,10 @@ TEST (FeedbackCompressor, EnvelopeRisesWithTheAttackAndFallsWithTheRelease)
     // One loud sample moves the envelope by (1 - attack) of the step.
     float left = 2.0f, right = 0.0f;
     compressor.process (left, right);
-    EXPECT_NEAR (compressor.getEnvelope (0), 2.0f * (1.0f - attack), 1e-6f);
+    EXPECT_NEAR (compressor.getEnvelope(), 2.0f * (1.0f - attack), 1e-6f);
 
     // Then it falls by the release coefficient per sample of silence.
-    const auto start = compressor.getEnvelope (0);
+    const auto start = compressor.getEnvelope();
 
     for (int n = 0; n < 480; ++n)
     {
@@ -110,7 +109,7 @@ TEST (FeedbackCompressor, EnvelopeRisesWithTheAttackAndFallsWithTheRelease)
         compressor.process (left, right);
     }
 
-    EXPECT_NEAR (compressor.getEnvelope (0), start * std::pow (release, 480.0f), 1e-6f);
+    EXPECT_NEAR (compressor.getEnvelope(), start * std::pow (release, 480.0f), 1e-6f);
 
     // A step held for the attack time (10 ms) reaches 1 - e^-2pi of it.
     compressor.reset();
@@ -122,11 +121,10 @@ TEST (FeedbackCompressor, EnvelopeRisesWithTheAttackAndFallsWithTheRelease)
         compressor.process (left, right);
     }
 
-    EXPECT_NEAR (compressor.getEnvelope (1), 1.0f - std::exp (-juce::MathConstants<float>::twoPi), 1e-4f);
+    EXPECT_NEAR (compressor.getEnvelope(), 1.0f - std::exp (-juce::MathConstants<float>::twoPi), 1e-4f);
 
     compressor.reset();
-    EXPECT_EQ (compressor.getEnvelope (0), 0.0f);
-    EXPECT_EQ (compressor.getEnvelope (1), 0.0f);
+    EXPECT_EQ (compressor.getEnvelope(), 0.0f);
 }
 
 } // namespace

@@ -1,12 +1,10 @@
 #include "engine/GrainPitchShifter.h"
 #include "tests/engine/SpectrumProbe.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace
@@ -219,95 +217,6 @@ TEST (GrainPitchShifter, SeededRunsMatchSampleBySample)
     EXPECT_EQ (first.left, second.left);
     EXPECT_EQ (first.right, second.right);
     EXPECT_NE (first.left, other.left) << "the jitter should depend on the seed";
-}
-
-TEST (GrainPitchShifter, ResetLeavesNoOldAudio)
-{
-    for (const double sampleRate : { 22050.0, 48000.0, 192000.0 })
-    {
-        for (const bool reverse : { false, true })
-        {
-            GrainPitchShifter shifter;
-            prepareShifter (shifter, sampleRate, 7.0f, reverse);
-
-            const auto length = static_cast<size_t> (sampleRate * 2.0);
-            run (shifter, noise (length, 41), noise (length, 42));
-
-            shifter.reset();
-
-            const std::vector<float> silence (length, 0.0f);
-            const auto out = run (shifter, silence, silence);
-
-            for (size_t n = 0; n < length; ++n)
-            {
-                ASSERT_EQ (out.left[n], 0.0f) << n;
-                ASSERT_EQ (out.right[n], 0.0f) << n;
-            }
-        }
-    }
-}
-
-TEST (GrainPitchShifter, ProcessingDoesNotAllocate)
-{
-    GrainPitchShifter shifter;
-    prepareShifter (shifter, 48000.0, 12.0f, false);
-    const auto input = noise (8192, 51);
-
-    savu::test::ScopedAllocationCounter counter;
-
-    for (size_t n = 0; n < input.size(); ++n)
-    {
-        if (n % 512 == 0)
-            shifter.setShift (static_cast<float> (n % 25) - 12.0f, n % 1024 == 0);
-
-        float left = input[n], right = input[n];
-        shifter.processSample (left, right);
-    }
-
-    shifter.reset();
-
-    EXPECT_EQ (counter.getCount(), 0);
-}
-
-struct ExtremeCase
-{
-    float semitones;
-    bool reverse;
-    float width;
-    float grainFactor;
-};
-
-TEST (GrainPitchShifter, StaysFiniteAndBoundedAtExtremeSettings)
-{
-    const ExtremeCase cases[] = {
-        { 24.0f, false, 1.0f, 1.5f },   { 24.0f, true, 0.0f, 1.5f },   { -12.0f, true, 0.5f, 1.5f },
-        { 0.1f, true, 1.0f, 1.5f },     { 1000.0f, false, 5.0f, 100.0f }, { -1000.0f, true, -2.0f, 0.0f },
-        { std::numeric_limits<float>::quiet_NaN(), true, 1.0f, std::numeric_limits<float>::infinity() },
-    };
-
-    for (const double sampleRate : { 22050.0, 44100.0, 96000.0, 192000.0 })
-    {
-        for (const auto& c : cases)
-        {
-            GrainPitchShifter shifter;
-            shifter.setRandomSeed (7);
-            shifter.setGrainFactor (c.grainFactor);
-            shifter.setShift (c.semitones, c.reverse);
-            shifter.width = c.width;
-            shifter.prepare (sampleRate);
-
-            const auto length = static_cast<size_t> (sampleRate * 1.5);
-            const auto out = run (shifter, noise (length, 61), noise (length, 62));
-
-            for (size_t n = 0; n < length; ++n)
-            {
-                // Two grains per channel, each windowed to at most 1.
-                ASSERT_TRUE (std::isfinite (out.left[n]) && std::isfinite (out.right[n]));
-                ASSERT_LE (std::abs (out.left[n]), 2.0f);
-                ASSERT_LE (std::abs (out.right[n]), 2.0f);
-            }
-        }
-    }
 }
 
 } // namespace

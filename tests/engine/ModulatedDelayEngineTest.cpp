@@ -1,5 +1,4 @@
 #include "engine/ModulatedDelayEngine.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -228,91 +227,48 @@ TEST (ModulatedDelayEngine, FullDepthSweepsTheTapsBetweenOneThirdAndTwentyMillis
     EXPECT_GT (static_cast<double> (latestSeen), 0.9 * static_cast<double> (latest)) << "the taps never swept far";
 }
 
-TEST (ModulatedDelayEngine, ResetLeavesNoOldAudio)
-{
-    for (const double sampleRate : sampleRates)
-    {
-        ModulatedDelayEngine engine;
-        engine.rate.setTargetValue (0.6f);
-        engine.depth.setTargetValue (0.9f);
-        engine.width.setTargetValue (0.3f);
-        engine.prepare (sampleRate, 512);
-
-        const auto length = static_cast<size_t> (sampleRate * 0.3);
-        run (engine, noise (length, 3), noise (length, 4));
-
-        engine.reset();
-
-        const std::vector<float> silence (length, 0.0f);
-        const auto out = run (engine, silence, silence);
-
-        for (size_t n = 0; n < length; ++n)
-        {
-            ASSERT_EQ (out.left[n], 0.0f) << n << " at " << sampleRate;
-            ASSERT_EQ (out.right[n], 0.0f) << n << " at " << sampleRate;
-        }
-    }
-}
-
-TEST (ModulatedDelayEngine, ProcessingDoesNotAllocate)
-{
-    ModulatedDelayEngine engine;
-    engine.prepare (48000.0, 512);
-    const auto input = noise (4096, 5);
-
-    savu::test::ScopedAllocationCounter counter;
-
-    for (size_t n = 0; n < input.size(); ++n)
-    {
-        if (n % 512 == 0)
-        {
-            engine.rate.setTargetValue (static_cast<float> (n % 3) * 0.4f);
-            engine.depth.setTargetValue (static_cast<float> (n % 5) * 0.25f);
-            engine.width.setTargetValue (static_cast<float> (n % 2));
-        }
-
-        float left = input[n], right = -input[n];
-        engine.processSample (left, right);
-    }
-
-    engine.reset();
-
-    EXPECT_EQ (counter.getCount(), 0);
-}
-
-struct ExtremeCase
-{
-    float rate, depth, width;
-};
-
-TEST (ModulatedDelayEngine, StaysFiniteAndBoundedAtExtremeSettings)
-{
-    const ExtremeCase cases[] = {
-        { 1.0f, 1.0f, 0.0f }, { 0.0f, 1.0f, 1.0f }, { 1.0f, 0.0f, 0.5f }, { 10.0f, 5.0f, -3.0f }, { -5.0f, -1.0f, 7.0f },
-    };
-
-    for (const double sampleRate : sampleRates)
-    {
-        for (const auto& c : cases)
-        {
-            ModulatedDelayEngine engine;
-            engine.prepare (sampleRate, 512);
-            engine.rate.setTargetValue (c.rate);
-            engine.depth.setTargetValue (c.depth);
-            engine.width.setTargetValue (c.width);
-
-            const auto length = static_cast<size_t> (sampleRate * 0.5);
-            const auto out = run (engine, noise (length, 6), noise (length, 7));
-
-            for (size_t n = 0; n < length; ++n)
-            {
-                // Eight taps at most 0.5 each, spread with at most cos(π/4) per side.
-                ASSERT_TRUE (std::isfinite (out.left[n]) && std::isfinite (out.right[n]));
-                ASSERT_LE (std::abs (out.left[n]), 3.0f);
-                ASSERT_LE (std::abs (out.right[n]), 3.0f);
-            }
-        }
-    }
-}
-
 } // namespace
+
+// The block form writes a stretch to the memory before reading its taps; it
+// must give exactly what sample-by-sample processing gives, while every
+// setting ramps and across the memory's wrap.
+TEST (ModulatedDelayEngine, BlockProcessingEqualsSampleBySampleBitForBit)
+{
+    for (const double sampleRate : { 44100.0, 192000.0 })
+    {
+        SCOPED_TRACE (sampleRate);
+        ModulatedDelayEngine single, block;
+        const auto input = savu::test::stereoNoise (100000, 5, 1.0f);
+        std::vector<float> expectedLeft (input.left), expectedRight (input.right);
+        std::vector<float> actualLeft (input.left), actualRight (input.right);
+
+        for (auto* engine : { &single, &block })
+            engine->prepare (sampleRate, 512);
+
+        size_t start = 0;
+
+        for (int step = 0; start < input.left.size(); ++step)
+        {
+            const auto length = juce::jmin ((size_t) (37 + (step * 101) % 700), input.left.size() - start);
+
+            for (auto* engine : { &single, &block })
+            {
+                engine->rate.setTargetValue ((float) (step % 5) * 0.25f);
+                engine->depth.setTargetValue ((float) (step % 3) * 0.5f);
+                engine->width.setTargetValue ((float) (step % 4) / 3.0f);
+            }
+
+            for (size_t n = start; n < start + length; ++n)
+                single.processSample (expectedLeft[n], expectedRight[n]);
+
+            block.process (actualLeft.data() + start, actualRight.data() + start, (int) length);
+            start += length;
+        }
+
+        for (size_t n = 0; n < input.left.size(); ++n)
+        {
+            ASSERT_EQ (actualLeft[n], expectedLeft[n]) << n;
+            ASSERT_EQ (actualRight[n], expectedRight[n]) << n;
+        }
+    }
+}

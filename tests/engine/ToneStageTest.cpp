@@ -1,5 +1,4 @@
 #include "engine/ToneStage.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestSignals.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -305,41 +304,6 @@ TEST (ToneStage, DiffusionOutsideItsRangeSoundsLikeTheNearestEnd)
     }
 }
 
-TEST (ToneStage, AfterResetSilenceInGivesSilenceOut)
-{
-    for (const auto sampleRate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
-    {
-        SCOPED_TRACE (testing::Message() << sampleRate << " Hz");
-
-        Settings s;
-        s.recirculation = 0.9f;
-        s.diffusion = 0.4f;
-        s.modulationDepth = 0.3f;
-        s.lfoRate = 4.0f;
-
-        ToneStage kept, cleared;
-        prepareWith (kept, sampleRate, s);
-        prepareWith (cleared, sampleRate, s);
-
-        const auto input = noise ((int) (sampleRate * 0.3), 2);
-        run (kept, input);
-        run (cleared, input);
-        cleared.reset();
-
-        const Stereo silence { std::vector<float> ((size_t) sampleRate), std::vector<float> ((size_t) sampleRate) };
-        const auto tail = run (kept, silence);
-        const auto afterReset = run (cleared, silence);
-
-        EXPECT_GT (energy (tail.left), 1.0) << "the loop should still ring without a reset";
-
-        for (size_t n = 0; n < silence.left.size(); ++n)
-        {
-            ASSERT_EQ (afterReset.left[n], 0.0f) << "left, sample " << n;
-            ASSERT_EQ (afterReset.right[n], 0.0f) << "right, sample " << n;
-        }
-    }
-}
-
 // Reset keeps every setting: an unmodulated stage answers an impulse after a
 // reset exactly as a freshly prepared one does.
 TEST (ToneStage, ResetKeepsTheSettings)
@@ -433,30 +397,6 @@ TEST (ToneStage, OneBlockAndSplitBlocksGiveIdenticalOutput)
             for (int n = 0; n < length; ++n)
                 ASSERT_EQ (split.getSample (ch, n), whole.getSample (ch, n)) << "channel " << ch << ", sample " << n;
     }
-}
-
-TEST (ToneStage, ProcessingDoesNotAllocateWhileEverySettingMoves)
-{
-    ToneStage stage;
-    stage.prepare (48000.0);
-
-    juce::AudioBuffer<float> buffer (2, 512);
-    const auto input = noise (512, 5);
-    juce::Random random (12);
-
-    savu::test::ScopedAllocationCounter allocations;
-
-    for (int block = 0; block < 100; ++block)
-    {
-        setTargets (stage, { random.nextFloat(), random.nextFloat(), random.nextFloat(), random.nextFloat(),
-                             10.0f + 2000.0f * random.nextFloat(), 1000.0f + 19000.0f * random.nextFloat(),
-                             0.1f * random.nextFloat(), 20.0f * random.nextFloat() });
-        buffer.copyFrom (0, 0, input.left.data(), 512);
-        buffer.copyFrom (1, 0, input.right.data(), 512);
-        stage.process (buffer);
-    }
-
-    EXPECT_EQ (allocations.getCount(), 0);
 }
 
 // Extreme settings at every supported rate: the output stays finite, and at

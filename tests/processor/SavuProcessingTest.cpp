@@ -595,6 +595,48 @@ TEST_F (SavuProcessingTest, LongAndExtremeRunsStayFiniteWithoutAllocating)
     EXPECT_LT (buffer.getMagnitude (0, 1000), 100.0f);
 }
 
+// The processor slices a block longer than the host announced, so that the
+// wet path never meets one; the result is the same as if the host had sent
+// the pieces, while every ramp crosses the slice boundaries.
+TEST_F (SavuProcessingTest, ABlockLongerThanAnnouncedSoundsAsIfItCameInPieces)
+{
+    SavuAudioProcessor pieces;
+    pieces.setRandomSeed (1234567);
+
+    for (auto* p : { &processor, &pieces })
+    {
+        p->prepareToPlay (48000.0, 300);
+
+        for (const auto& [id, value] : { std::pair { ParameterIds::predelayFreeTime, 20.0f },
+                                         std::pair { ParameterIds::pitchNote1, 21.0f },
+                                         std::pair { ParameterIds::freqShiftGain, 70.0f } })
+        {
+            auto* parameter = p->apvts.getParameter (id);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        }
+    }
+
+    juce::MidiBuffer midi;
+
+    for (int round = 0; round < 4; ++round)
+    {
+        auto whole = sineBlock (1000, round * 1000);
+        auto split = whole;
+        processor.processBlock (whole, midi);
+
+        for (int start = 0; start < 1000; start += 300)
+        {
+            const auto length = juce::jmin (300, 1000 - start);
+            juce::AudioBuffer<float> piece (split.getArrayOfWritePointers(), 2, start, length);
+            pieces.processBlock (piece, midi);
+        }
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 1000; ++i)
+                ASSERT_EQ (whole.getSample (channel, i), split.getSample (channel, i)) << "round " << round << ", sample " << i;
+    }
+}
+
 TEST_F (SavuProcessingTest, StateRoundTripOfEveryParameter)
 {
     juce::Random random (99);
