@@ -47,6 +47,21 @@ public:
         return out;
     }
 
+    /** The five coefficients in force: c0 to c4 as above. */
+    const std::array<float, 5>& getCoefficients() const noexcept { return coefficients; }
+
+    /** The two state values, v1 and v2; with setState they let an owner run
+        several filters side by side over a stretch and hand the state back. */
+    std::array<float, 2> getState() const noexcept { return { { v1, v2 } }; }
+
+    /** Restores the two state values that getState returned, advanced by the
+        same steps processSingleSampleRaw would have taken. */
+    void setState (float newV1, float newV2) noexcept
+    {
+        v1 = newV1;
+        v2 = newV2;
+    }
+
 private:
     std::array<float, 5> coefficients {};
     float v1 = 0.0f, v2 = 0.0f;

@@ -80,6 +80,20 @@ public:
     static void processLoopSamples (const std::array<OneBranchProcessor*, N>& branches,
                                     std::array<float, N>& left, std::array<float, N>& right) noexcept;
 
+    /** The loops of up to four branches over a stretch of numSamples samples,
+        without their tone stages: every branch takes the same input pair
+        (inputLeft, inputRight) and writes, sample for sample, what
+        processLoopSamples leaves in its slot to outputLeft[k] and
+        outputRight[k]. The steps every branch shares (mixing, saturation,
+        band limit) run four branches wide with the band-limit state held
+        across the stretch; each lane computes exactly what processLoopSamples
+        would. Outputs must not overlap the inputs. */
+    template <size_t N>
+    static void processLoops (const std::array<OneBranchProcessor*, N>& branches,
+                              const float* inputLeft, const float* inputRight,
+                              const std::array<float*, N>& outputLeft, const std::array<float*, N>& outputRight,
+                              int numSamples) noexcept;
+
     /** Runs the loop over channels 0 and 1 of the buffer in place; a buffer
         with fewer than two channels is left untouched. */
     void process (juce::AudioBuffer<float>& buffer) noexcept;

@@ -155,20 +155,7 @@ void WetSignalProcessor::processSlice (float* left, float* right, int numSamples
         branchToneStages[b] = &branches[b]->toneStage;
     }
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        std::array<float, numBranches> l {}, r {};
-        l.fill (wetLeft[i]);
-        r.fill (wetRight[i]);
-
-        OneBranchProcessor::processLoopSamples (loops, l, r);
-
-        for (size_t b = 0; b < numBranches; ++b)
-        {
-            branchLeft[b][i] = l[b];
-            branchRight[b][i] = r[b];
-        }
-    }
+    OneBranchProcessor::processLoops (loops, wetLeft, wetRight, branchLeft, branchRight, numSamples);
 
     for (size_t b = 0; b < numBranches; ++b)
         branchToneStages[b]->process (branchLeft[b], branchRight[b], numSamples);
