@@ -1,11 +1,6 @@
 #include "engine/OneBranchProcessor.h"
 
-#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
- #include <emmintrin.h>
- #define SAVU_BRANCH_LOOPS_SSE2 1
-#else
- #define SAVU_BRANCH_LOOPS_SSE2 0
-#endif
+#include "engine/SideBySideIIRFilters.h"
 
 namespace
 {
@@ -103,27 +98,9 @@ void OneBranchProcessor::process (juce::AudioBuffer<float>& buffer) noexcept
     process (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples());
 }
 
-#if SAVU_BRANCH_LOOPS_SSE2
+#if SAVU_SIDE_BY_SIDE_IIR
 namespace
 {
-/** One biquad of each of four branches, lane k holding branch k's. */
-struct SideBySideFilters
-{
-    __m128 c[5];
-    __m128 v1, v2;
-
-    // InlineIIRFilter::processSingleSampleRaw in every lane, snapping included.
-    __m128 process (__m128 in) noexcept
-    {
-        auto out = _mm_add_ps (_mm_mul_ps (c[0], in), v1);
-        const auto keep = _mm_or_ps (_mm_cmplt_ps (out, _mm_set1_ps (-1.0e-8f)), _mm_cmpgt_ps (out, _mm_set1_ps (1.0e-8f)));
-        out = _mm_and_ps (out, keep);
-        v1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (c[1], in), _mm_mul_ps (c[3], out)), v2);
-        v2 = _mm_sub_ps (_mm_mul_ps (c[2], in), _mm_mul_ps (c[4], out));
-        return out;
-    }
-};
-
 // OneBranchProcessor::saturate in every lane.
 inline __m128 saturateLanes (__m128 x) noexcept
 {
@@ -149,50 +126,20 @@ void OneBranchProcessor::processLoops (const std::array<OneBranchProcessor*, N>&
 {
     static_assert (N >= 1 && N <= 4, "four lanes at most");
 
-   #if SAVU_BRANCH_LOOPS_SSE2
+   #if SAVU_SIDE_BY_SIDE_IIR
     // Unused lanes run on zeros (and a threshold of 1), which stays finite.
-    auto gather = [&] (auto filterOf)
+    std::array<InlineIIRFilter*, N> highPassLefts {}, highPassRights {}, lowPassLefts {}, lowPassRights {};
+
+    for (size_t k = 0; k < N; ++k)
     {
-        alignas (16) std::array<std::array<float, 4>, 5> c {};
-        alignas (16) std::array<float, 4> v1 {}, v2 {};
+        highPassLefts[k] = &branches[k]->highPass[0];
+        highPassRights[k] = &branches[k]->highPass[1];
+        lowPassLefts[k] = &branches[k]->lowPass[0];
+        lowPassRights[k] = &branches[k]->lowPass[1];
+    }
 
-        for (size_t k = 0; k < N; ++k)
-        {
-            const auto& filter = filterOf (*branches[k]);
-            const auto& coefficients = filter.getCoefficients();
-
-            for (size_t j = 0; j < c.size(); ++j)
-                c[j][k] = coefficients[j];
-
-            const auto state = filter.getState();
-            v1[k] = state[0];
-            v2[k] = state[1];
-        }
-
-        SideBySideFilters lanes;
-
-        for (size_t j = 0; j < c.size(); ++j)
-            lanes.c[j] = _mm_load_ps (c[j].data());
-
-        lanes.v1 = _mm_load_ps (v1.data());
-        lanes.v2 = _mm_load_ps (v2.data());
-        return lanes;
-    };
-
-    auto scatter = [&] (const SideBySideFilters& lanes, auto filterOf)
-    {
-        alignas (16) std::array<float, 4> v1 {}, v2 {};
-        _mm_store_ps (v1.data(), lanes.v1);
-        _mm_store_ps (v2.data(), lanes.v2);
-
-        for (size_t k = 0; k < N; ++k)
-            filterOf (*branches[k]).setState (v1[k], v2[k]);
-    };
-
-    auto highPassLeft = gather ([] (OneBranchProcessor& b) -> InlineIIRFilter& { return b.highPass[0]; });
-    auto highPassRight = gather ([] (OneBranchProcessor& b) -> InlineIIRFilter& { return b.highPass[1]; });
-    auto lowPassLeft = gather ([] (OneBranchProcessor& b) -> InlineIIRFilter& { return b.lowPass[0]; });
-    auto lowPassRight = gather ([] (OneBranchProcessor& b) -> InlineIIRFilter& { return b.lowPass[1]; });
+    SideBySideIIRFilters highPassLeft (highPassLefts), highPassRight (highPassRights);
+    SideBySideIIRFilters lowPassLeft (lowPassLefts), lowPassRight (lowPassRights);
 
     alignas (16) std::array<float, 4> lastLeft {}, lastRight {}, thresholds { { 1.0f, 1.0f, 1.0f, 1.0f } };
 
@@ -247,10 +194,10 @@ void OneBranchProcessor::processLoops (const std::array<OneBranchProcessor*, N>&
         feedbackRight = lowPassRight.process (highPassRight.process (shiftedR));
     }
 
-    scatter (highPassLeft, [] (OneBranchProcessor& b) -> InlineIIRFilter& { return b.highPass[0]; });
-    scatter (highPassRight, [] (OneBranchProcessor& b) -> InlineIIRFilter& { return b.highPass[1]; });
-    scatter (lowPassLeft, [] (OneBranchProcessor& b) -> InlineIIRFilter& { return b.lowPass[0]; });
-    scatter (lowPassRight, [] (OneBranchProcessor& b) -> InlineIIRFilter& { return b.lowPass[1]; });
+    highPassLeft.storeState (highPassLefts);
+    highPassRight.storeState (highPassRights);
+    lowPassLeft.storeState (lowPassLefts);
+    lowPassRight.storeState (lowPassRights);
 
     _mm_store_ps (lastLeft.data(), feedbackLeft);
     _mm_store_ps (lastRight.data(), feedbackRight);

@@ -1,5 +1,7 @@
 #include "engine/ToneStage.h"
 
+#include "engine/SideBySideIIRFilters.h"
+
 #include <cmath>
 
 namespace
@@ -187,11 +189,28 @@ void ToneStage::processStageByStage (float* left, float* right, int numSamples) 
     // In place: the cascade, then the filtered cascade, replace the input.
     diffuser.process (left, right, s.firstStageLeft.data(), s.firstStageRight.data(), s.depths.data(), numSamples);
 
+   #if SAVU_SIDE_BY_SIDE_IIR
+    // Left in lane 0, right in lane 1.
+    const std::array<InlineIIRFilter*, 2> highPasses { { &highPass[0], &highPass[1] } };
+    const std::array<InlineIIRFilter*, 2> lowPasses { { &lowPass[0], &lowPass[1] } };
+    SideBySideIIRFilters high (highPasses), low (lowPasses);
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto out = low.process (high.process (_mm_setr_ps (left[n], right[n], 0.0f, 0.0f)));
+        left[n] = _mm_cvtss_f32 (out);
+        right[n] = _mm_cvtss_f32 (_mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+
+    high.storeState (highPasses);
+    low.storeState (lowPasses);
+   #else
     for (int n = 0; n < numSamples; ++n)
     {
         left[n] = lowPass[0].processSingleSampleRaw (highPass[0].processSingleSampleRaw (left[n]));
         right[n] = lowPass[1].processSingleSampleRaw (highPass[1].processSingleSampleRaw (right[n]));
     }
+   #endif
 
     lastLeft = left[numSamples - 1];
     lastRight = right[numSamples - 1];
