@@ -217,6 +217,19 @@ void AllPassDiffuser::process (float* left, float* right, float* firstStageLeft,
     // so the order of the work changes nothing in the result.
     const auto scale = (float) sampleRateFactor * size;
 
+    // The sources' values wait in the right-hand delay rows, which are only
+    // filled once the factors have been worked out from them.
+    std::array<RandomLfo*, numStages> sources {};
+    std::array<float*, numStages> randomValues {};
+
+    for (int i = 0; i < numStages; ++i)
+    {
+        sources[(size_t) i] = lfos.getUnchecked (i);
+        randomValues[(size_t) i] = blockDelays[(size_t) i][1].data();
+    }
+
+    RandomLfo::getNextValues (sources, randomValues, numSamples);
+
     for (int i = 0; i < numStages; ++i)
     {
         const auto stage = (size_t) i;
@@ -226,13 +239,13 @@ void AllPassDiffuser::process (float* left, float* right, float* firstStageLeft,
         auto& rightDelays = blockDelays[stage][1];
         auto& factors = blockFactors;
 
-        lfos.getUnchecked (i)->getNextValues (factors.data(), numSamples);
+        const auto* random = randomValues[stage];
 
         // m = random x depth, and from it the delay scale of delayFactor.
-        modulation[stage] = factors[(size_t) numSamples - 1] * depths[numSamples - 1];
+        modulation[stage] = random[numSamples - 1] * depths[numSamples - 1];
 
         for (int n = 0; n < numSamples; ++n)
-            factors[(size_t) n] = scale * (1.0f - factors[(size_t) n] * depths[n]);
+            factors[(size_t) n] = scale * (1.0f - random[n] * depths[n]);
 
         auto leftDelay = leftStage.getDelay();
         auto rightDelay = rightStage.getDelay();

@@ -2,6 +2,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
+
 /** A slow random modulation source: straight lines between random values in
     [0, 1), one new value per period of 1 / rate seconds, each line taking
     floor(sample rate x period) samples.
@@ -38,6 +40,14 @@ public:
     /** Advances numSamples samples, writing each output as getNextValue
         would return it. */
     void getNextValues (float* output, int numSamples) noexcept;
+
+    /** Advances several sources numSamples samples each, source k writing
+        to outputs[k] exactly what its own getNextValues would. Each source's
+        countdown and ramp are chains of dependent additions; side by side
+        the processor works on all of them at once. */
+    template <size_t N>
+    static void getNextValues (const std::array<RandomLfo*, N>& sources, const std::array<float*, N>& outputs,
+                               int numSamples) noexcept;
 
     /** Restarts the generator from a fixed seed, for repeatable runs. */
     void setRandomSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
@@ -82,4 +92,55 @@ inline void RandomLfo::drawNextTarget() noexcept
     lastTarget = random.nextFloat();
     smoother.setTargetValue (lastTarget);
     timeToNext += period;
+}
+
+template <size_t N>
+void RandomLfo::getNextValues (const std::array<RandomLfo*, N>& sources, const std::array<float*, N>& outputs,
+                               int numSamples) noexcept
+{
+    for (const auto* source : sources)
+    {
+        if (source->rate == 0.0f)
+        {
+            for (size_t k = 0; k < N; ++k)
+                sources[k]->getNextValues (outputs[k], numSamples);
+
+            return;
+        }
+    }
+
+    std::array<decltype (smoother), N> ramps;
+    std::array<double, N> times {};
+
+    for (size_t k = 0; k < N; ++k)
+    {
+        ramps[k] = sources[k]->smoother;
+        times[k] = sources[k]->timeToNext;
+    }
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        for (size_t k = 0; k < N; ++k)
+        {
+            auto& source = *sources[k];
+
+            if (times[k] <= 0.0)
+            {
+                source.smoother = ramps[k];
+                source.timeToNext = times[k];
+                source.drawNextTarget();
+                ramps[k] = source.smoother;
+                times[k] = source.timeToNext;
+            }
+
+            times[k] -= source.sampleInterval;
+            outputs[k][n] = (float) ramps[k].getNextValue();
+        }
+    }
+
+    for (size_t k = 0; k < N; ++k)
+    {
+        sources[k]->smoother = ramps[k];
+        sources[k]->timeToNext = times[k];
+    }
 }
