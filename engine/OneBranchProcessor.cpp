@@ -157,13 +157,18 @@ void OneBranchProcessor::processLoops (const std::array<OneBranchProcessor*, N>&
 
     for (int i = 0; i < numSamples; ++i)
     {
-        alignas (16) std::array<float, 4> w {}, c {}, fL {}, fR {}, outL {}, outR {};
+        // Only the shifters see fL and fR in memory; everything else is
+        // gathered from values in registers: a four-wide load of what was just
+        // stored one float at a time would wait for the stores to retire, on
+        // the loop's own chain.
+        alignas (16) std::array<float, 4> fL {}, fR {}, outL {}, outR {};
+        std::array<float, 4> w {}, c {}, sL {}, sR {};
 
         for (size_t k = 0; k < N; ++k)
             w[k] = juce::jlimit (0.0f, 1.0f, branches[k]->feedbackAmount.getNextValue());
 
         // Normalised so that the sum never exceeds the larger of the two.
-        const auto weights = _mm_load_ps (w.data());
+        const auto weights = _mm_setr_ps (w[0], w[1], w[2], w[3]);
         const auto norm = _mm_add_ps (one, weights);
         const auto xL = _mm_div_ps (_mm_add_ps (_mm_mul_ps (weights, feedbackLeft), _mm_set1_ps (inputLeft[i])), norm);
         const auto xR = _mm_div_ps (_mm_add_ps (_mm_mul_ps (weights, feedbackRight), _mm_set1_ps (inputRight[i])), norm);
@@ -174,22 +179,26 @@ void OneBranchProcessor::processLoops (const std::array<OneBranchProcessor*, N>&
             branches[k]->processSample (fL[k], fR[k]);
 
         for (size_t k = 0; k < N; ++k)
+        {
             c[k] = branches[k]->shiftMix.getNextValue();
+            sL[k] = fL[k];
+            sR[k] = fR[k];
+        }
 
-        const auto mixes = _mm_load_ps (c.data());
+        const auto mixes = _mm_setr_ps (c[0], c[1], c[2], c[3]);
         const auto dry = _mm_sub_ps (one, mixes);
-        _mm_store_ps (outL.data(), _mm_add_ps (_mm_mul_ps (dry, xL), _mm_mul_ps (mixes, _mm_load_ps (fL.data()))));
-        _mm_store_ps (outR.data(), _mm_add_ps (_mm_mul_ps (dry, xR), _mm_mul_ps (mixes, _mm_load_ps (fR.data()))));
+        _mm_store_ps (outL.data(), _mm_add_ps (_mm_mul_ps (dry, xL), _mm_mul_ps (mixes, _mm_setr_ps (sL[0], sL[1], sL[2], sL[3]))));
+        _mm_store_ps (outR.data(), _mm_add_ps (_mm_mul_ps (dry, xR), _mm_mul_ps (mixes, _mm_setr_ps (sR[0], sR[1], sR[2], sR[3]))));
 
         for (size_t k = 0; k < N; ++k)
         {
             outputLeft[k][i] = outL[k];
             outputRight[k][i] = outR[k];
-            branches[k]->compressor.process (fL[k], fR[k]);
+            branches[k]->compressor.process (sL[k], sR[k]);
         }
 
-        const auto shiftedL = _mm_div_ps (saturateLanes (_mm_load_ps (fL.data())), thresholdGains);
-        const auto shiftedR = _mm_div_ps (saturateLanes (_mm_load_ps (fR.data())), thresholdGains);
+        const auto shiftedL = _mm_div_ps (saturateLanes (_mm_setr_ps (sL[0], sL[1], sL[2], sL[3])), thresholdGains);
+        const auto shiftedR = _mm_div_ps (saturateLanes (_mm_setr_ps (sR[0], sR[1], sR[2], sR[3])), thresholdGains);
         feedbackLeft = lowPassLeft.process (highPassLeft.process (shiftedL));
         feedbackRight = lowPassRight.process (highPassRight.process (shiftedR));
     }
