@@ -4,6 +4,13 @@
 
 #include <array>
 
+#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
+ #include <emmintrin.h>
+ #define SAVU_INLINE_IIR_SSE2 1
+#else
+ #define SAVU_INLINE_IIR_SSE2 0
+#endif
+
 /** A biquad that computes exactly what juce::IIRFilter computes, sample for
     sample, but inline and without a lock.
 
@@ -39,7 +46,7 @@ public:
     {
         auto out = coefficients[0] * in + v1;
 
-        JUCE_SNAP_TO_ZERO (out);
+        snapToZero (out);
 
         v1 = coefficients[1] * in - coefficients[3] * out + v2;
         v2 = coefficients[2] * in - coefficients[4] * out;
@@ -63,6 +70,20 @@ public:
     }
 
 private:
+    // JUCE_SNAP_TO_ZERO's test, without its branches: they follow the
+    // signal's sign, which audio makes a coin toss, and every wrong guess
+    // stalls the filter's chain.
+    static void snapToZero (float& x) noexcept
+    {
+       #if SAVU_INLINE_IIR_SSE2
+        const auto v = _mm_set_ss (x);
+        const auto keep = _mm_or_ps (_mm_cmplt_ss (v, _mm_set_ss (-1.0e-8f)), _mm_cmpgt_ss (v, _mm_set_ss (1.0e-8f)));
+        x = _mm_cvtss_f32 (_mm_and_ps (v, keep));
+       #else
+        JUCE_SNAP_TO_ZERO (x);
+       #endif
+    }
+
     std::array<float, 5> coefficients {};
     float v1 = 0.0f, v2 = 0.0f;
 
