@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -409,6 +410,90 @@ TEST (OneBranchProcessor, WidthZeroGivesIdenticalChannels)
                                 : std::unique_ptr<OneBranchProcessor> (makePitchBranch (settings, 44100.0));
         const auto out = run (*branch, stereoNoise (44100, 13, 0.5f));
         EXPECT_EQ (out.left, out.right);
+    }
+}
+
+TEST (OneBranchProcessor, LoopsSideBySideOverABlockMatchTheSampleBySampleLoopsBitForBit)
+{
+    // Loud passages drive the compressor and the saturator, a near-silent
+    // one the filters' snapping to zero; the feedback ramps in between.
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    const auto loud = stereoNoise (3 * blockSize, 21, 4.0f);
+    const auto quiet = stereoNoise (3 * blockSize, 22, 1.0e-8f);
+    Stereo input;
+
+    for (const auto* part : { &loud, &quiet, &loud })
+    {
+        input.left.insert (input.left.end(), part->left.begin(), part->left.end());
+        input.right.insert (input.right.end(), part->right.begin(), part->right.end());
+    }
+
+    auto makeBranches = [&]
+    {
+        BranchSettings up, down, shifted;
+        up.feedback = 0.9f;
+        up.shift = 7.0f;
+        down.feedback = 1.0f;
+        down.shift = -5.0f;
+        down.reverse = true;
+        shifted.feedback = 0.6f;
+        shifted.shift = 120.0f;
+
+        std::vector<std::unique_ptr<OneBranchProcessor>> branches;
+        branches.push_back (makePitchBranch (up, sampleRate, 4));
+        branches.push_back (makePitchBranch (down, sampleRate, 5));
+        branches.push_back (makeFrequencyBranch (shifted, sampleRate, 6));
+        return branches;
+    };
+
+    auto sideBySide = makeBranches();
+    auto oneByOne = makeBranches();
+    const std::array<OneBranchProcessor*, 3> lanes { { sideBySide[0].get(), sideBySide[1].get(), sideBySide[2].get() } };
+    const std::array<OneBranchProcessor*, 3> singles { { oneByOne[0].get(), oneByOne[1].get(), oneByOne[2].get() } };
+
+    std::array<Stereo, 3> expected, actual;
+
+    for (auto* out : { &expected, &actual })
+        for (auto& branch : *out)
+            branch = silence (input.left.size());
+
+    for (size_t start = 0; start < input.left.size(); start += blockSize)
+    {
+        if (start == 2 * blockSize)
+            for (auto* branches : { &lanes, &singles })
+                (*branches)[1]->feedbackAmount.setTargetValue (0.3f);
+
+        std::array<float*, 3> left {}, right {};
+
+        for (size_t k = 0; k < 3; ++k)
+        {
+            left[k] = actual[k].left.data() + start;
+            right[k] = actual[k].right.data() + start;
+        }
+
+        OneBranchProcessor::processLoops (lanes, input.left.data() + start, input.right.data() + start, left, right, blockSize);
+
+        for (size_t n = start; n < start + blockSize; ++n)
+        {
+            std::array<float, 3> l {}, r {};
+            l.fill (input.left[n]);
+            r.fill (input.right[n]);
+            OneBranchProcessor::processLoopSamples (singles, l, r);
+
+            for (size_t k = 0; k < 3; ++k)
+            {
+                expected[k].left[n] = l[k];
+                expected[k].right[n] = r[k];
+            }
+        }
+    }
+
+    for (size_t k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ (actual[k].left, expected[k].left) << "branch " << k;
+        EXPECT_EQ (actual[k].right, expected[k].right) << "branch " << k;
+        EXPECT_EQ (lanes[k]->getCompressor().getEnvelope(), singles[k]->getCompressor().getEnvelope()) << "branch " << k;
     }
 }
 
