@@ -92,6 +92,28 @@ void AllPassFilter::process (const float* input, float* output, const float* del
     auto stepFraction = _mm_set1_ps (readFraction);
     auto stepUsable = readIsExact && delay > 4.0f;
 
+    // Four consecutive reads from `first` on, each between two neighbours at
+    // the lane's fraction, and the four writes and outputs they give.
+    auto processFour = [&] (int first, __m128 fraction) noexcept
+    {
+        const auto a = _mm_loadu_ps (ring + first);
+        const auto b = _mm_loadu_ps (ring + first + 1);
+        const auto delayed = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fraction));
+        const auto v = _mm_sub_ps (_mm_loadu_ps (input + n), _mm_mul_ps (gain, delayed));
+
+        _mm_storeu_ps (ring + w, v);
+
+        if (w == 0)
+            ring[capacity] = _mm_cvtss_f32 (v);
+
+        _mm_storeu_ps (output + n, _mm_add_ps (_mm_mul_ps (gain, v), delayed));
+
+        if ((w += 4) >= capacity)
+            w -= capacity;
+
+        n += 4;
+    };
+
     while (n + 4 <= numSamples)
     {
         const auto d = delays != nullptr ? _mm_loadu_ps (delays + n) : stepDelay;
@@ -122,22 +144,7 @@ void AllPassFilter::process (const float* input, float* output, const float* del
 
             if (first + 4 <= capacity)
             {
-                const auto a = _mm_loadu_ps (ring + first);
-                const auto b = _mm_loadu_ps (ring + first + 1);
-                const auto delayed = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), stepFraction));
-                const auto v = _mm_sub_ps (_mm_loadu_ps (input + n), _mm_mul_ps (gain, delayed));
-
-                _mm_storeu_ps (ring + w, v);
-
-                if (w == 0)
-                    ring[capacity] = _mm_cvtss_f32 (v);
-
-                _mm_storeu_ps (output + n, _mm_add_ps (_mm_mul_ps (gain, v), delayed));
-
-                if ((w += 4) >= capacity)
-                    w -= capacity;
-
-                n += 4;
+                processFour (first, stepFraction);
                 continue;
             }
         }
@@ -156,22 +163,7 @@ void AllPassFilter::process (const float* input, float* output, const float* del
 
             if (first + 4 <= capacity && _mm_movemask_ps (_mm_castsi128_ps (consecutive)) == 0xf)
             {
-                const auto a = _mm_loadu_ps (ring + first);
-                const auto b = _mm_loadu_ps (ring + first + 1);
-                const auto delayed = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fraction));
-                const auto v = _mm_sub_ps (_mm_loadu_ps (input + n), _mm_mul_ps (gain, delayed));
-
-                _mm_storeu_ps (ring + w, v);
-
-                if (w == 0)
-                    ring[capacity] = _mm_cvtss_f32 (v);
-
-                _mm_storeu_ps (output + n, _mm_add_ps (_mm_mul_ps (gain, v), delayed));
-
-                if ((w += 4) >= capacity)
-                    w -= capacity;
-
-                n += 4;
+                processFour (first, fraction);
                 continue;
             }
         }

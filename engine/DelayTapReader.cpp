@@ -9,6 +9,34 @@
  #define SAVU_TAP_READER_SSE2 0
 #endif
 
+namespace
+{
+/** The ring read between the two samples around `position` (in samples,
+    before wrapping), linearly interpolated. */
+inline float readAt (const float* ring, float position) noexcept
+{
+    constexpr int length = DelayBuffer::length;
+
+    // floor() as a truncation and a correction, which baseline x86-64 does
+    // in a few instructions instead of a dozen.
+    auto i = static_cast<int> (position);
+
+    if (static_cast<float> (i) > position)
+        --i;
+
+    const float frac = position - static_cast<float> (i);
+
+    // Within the ring for any delay shorter than it; others wrap too.
+    if (i < 0)
+        i += length;
+
+    if (static_cast<unsigned> (i) >= static_cast<unsigned> (length))
+        i = (i % length + length) % length;
+
+    return ring[i] + (ring[i + 1] - ring[i]) * frac;
+}
+} // namespace
+
 void DelayTapReader::read (float* out, const float* delays, int channelOffset) const noexcept
 {
     constexpr int length = DelayBuffer::length;
@@ -19,28 +47,7 @@ void DelayTapReader::read (float* out, const float* delays, int channelOffset) c
         newest += static_cast<float> (length);
 
     for (int j = 0; j < numTaps; ++j)
-    {
-        const auto* ring = source.getReadPointer (channelOffset + 2 * j);
-
-        // floor() as a truncation and a correction, which baseline x86-64
-        // does in a few instructions instead of a dozen.
-        const float p = newest - delays[j];
-        auto i = static_cast<int> (p);
-
-        if (static_cast<float> (i) > p)
-            --i;
-
-        const float frac = p - static_cast<float> (i);
-
-        // Within the ring for any delay shorter than it; others wrap too.
-        if (i < 0)
-            i += length;
-
-        if (static_cast<unsigned> (i) >= static_cast<unsigned> (length))
-            i = (i % length + length) % length;
-
-        out[j] = ring[i] + (ring[i + 1] - ring[i]) * frac;
-    }
+        out[j] = readAt (source.getReadPointer (channelOffset + 2 * j), newest - delays[j]);
 }
 
 void DelayTapReader::read (float* out, const float* delays, int channelOffset, int tap, int newestIndex, int numSamples) const noexcept
@@ -52,21 +59,7 @@ void DelayTapReader::read (float* out, const float* delays, int channelOffset, i
     // The same steps as the per-sample read.
     auto readOne = [&] (int n)
     {
-        const float p = static_cast<float> (newest) - delays[n];
-        auto i = static_cast<int> (p);
-
-        if (static_cast<float> (i) > p)
-            --i;
-
-        const float frac = p - static_cast<float> (i);
-
-        if (i < 0)
-            i += length;
-
-        if (static_cast<unsigned> (i) >= static_cast<unsigned> (length))
-            i = (i % length + length) % length;
-
-        out[n] = ring[i] + (ring[i + 1] - ring[i]) * frac;
+        out[n] = readAt (ring, static_cast<float> (newest) - delays[n]);
 
         if (++newest >= length)
             newest = 0;

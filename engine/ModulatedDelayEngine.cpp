@@ -94,39 +94,8 @@ void ModulatedDelayEngine::processSample (float& left, float& right) noexcept
 
     delayBuffer.write (scratch.data());
 
-    const float r = rate.getNextValue();
-    const float dep = juce::jlimit (0.0f, 1.0f, depth.getNextValue());
-    const float w = juce::jlimit (0.0f, 1.0f, width.getNextValue());
-
-    // 0 at 0, 0.375 at 0.5, 1 at 1: slow at first so that small settings
-    // stay subtle.
-    const float t = dep * dep * (2.0f - dep);
-
-    if (r != lastRate)
-    {
-        lastRate = r;
-        updateOscillatorFrequencies (r);
-    }
-
-    if (w != lastWidth)
-        updatePanGains (w);
-
     std::array<float, 2 * numLines> delays {};
-    const float base = t * delayScaleMs + delayOffsetMs;
-
-    for (int k = numLines - 1; k >= 0; --k)
-    {
-        const auto index = static_cast<size_t> (k);
-        const float s = oscillators[index].getNextSample();
-        const float m = s * t * delayScaleMs;
-        delays[index] = base + m;
-        delays[index + numLines] = base - m;
-    }
-
-    const float samplesPerMs = sampleRate * 0.001f;
-
-    for (auto& d : delays)
-        d *= samplesPerMs;
+    const float dep = advanceModulation (delays);
 
     // Summed in locals: accumulating through the references would store
     // and reload the output on every tap.
@@ -155,6 +124,39 @@ void ModulatedDelayEngine::processSample (float& left, float& right) noexcept
     right = sumRight * gain;
 }
 
+float ModulatedDelayEngine::advanceModulation (std::array<float, 2 * numLines>& delaysInSamples) noexcept
+{
+    const float r = rate.getNextValue();
+    const float dep = juce::jlimit (0.0f, 1.0f, depth.getNextValue());
+    const float w = juce::jlimit (0.0f, 1.0f, width.getNextValue());
+
+    // 0 at 0, 0.375 at 0.5, 1 at 1: slow at first so that small settings
+    // stay subtle.
+    const float t = dep * dep * (2.0f - dep);
+
+    if (r != lastRate)
+    {
+        lastRate = r;
+        updateOscillatorFrequencies (r);
+    }
+
+    if (w != lastWidth)
+        updatePanGains (w);
+
+    const float base = t * delayScaleMs + delayOffsetMs;
+    const float samplesPerMs = sampleRate * 0.001f;
+
+    for (int k = numLines - 1; k >= 0; --k)
+    {
+        const auto index = static_cast<size_t> (k);
+        const float m = oscillators[index].getNextSample() * t * delayScaleMs;
+        delaysInSamples[index] = (base + m) * samplesPerMs;
+        delaysInSamples[index + numLines] = (base - m) * samplesPerMs;
+    }
+
+    return dep;
+}
+
 void ModulatedDelayEngine::process (float* left, float* right, int numSamples) noexcept
 {
     for (int start = 0; start < numSamples; start += stretchLength)
@@ -170,35 +172,15 @@ void ModulatedDelayEngine::processStretch (float* left, float* right, int numSam
     delayBuffer.write (left, right, numSamples);
 
     auto& s = stretch;
-    const float samplesPerMs = sampleRate * 0.001f;
 
     for (int n = 0; n < numSamples; ++n)
     {
         const auto i = static_cast<size_t> (n);
-        const float r = rate.getNextValue();
-        const float dep = juce::jlimit (0.0f, 1.0f, depth.getNextValue());
-        const float w = juce::jlimit (0.0f, 1.0f, width.getNextValue());
-        const float t = dep * dep * (2.0f - dep);
+        std::array<float, 2 * numLines> delays;
+        const float dep = advanceModulation (delays);
 
-        if (r != lastRate)
-        {
-            lastRate = r;
-            updateOscillatorFrequencies (r);
-        }
-
-        if (w != lastWidth)
-            updatePanGains (w);
-
-        const float base = t * delayScaleMs + delayOffsetMs;
-
-        for (int k = numLines - 1; k >= 0; --k)
-        {
-            const auto index = static_cast<size_t> (k);
-            const float sine = oscillators[index].getNextSample();
-            const float m = sine * t * delayScaleMs;
-            s.delays[index][i] = (base + m) * samplesPerMs;
-            s.delays[index + numLines][i] = (base - m) * samplesPerMs;
-        }
+        for (size_t tap = 0; tap < delays.size(); ++tap)
+            s.delays[tap][i] = delays[tap];
 
         s.pan[0][i] = panLeftGain[0];
         s.pan[1][i] = panRightGain[0];

@@ -117,5 +117,10 @@ private:
 
     Stretch stretch {};
 
+    /** One sample's step of the settings and the oscillators: writes the
+        eight tap delays in samples (left side's four, then the right's) and
+        returns the limited depth. */
+    float advanceModulation (std::array<float, 2 * numLines>& delaysInSamples) noexcept;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulatedDelayEngine)
 };

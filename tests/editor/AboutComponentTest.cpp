@@ -109,6 +109,9 @@ TEST_F (AboutComponentTest, TakesItsColoursFromTheProductLookAndFeelOnly)
 
 TEST_F (AboutComponentTest, AnyClickHidesThePanelWithoutOpeningAnything)
 {
+    if (! savu::test::MouseWindow::isAvailable())
+        GTEST_SKIP() << "no X display";
+
     auto& mouseWindow = openWindow();
 
     struct Case { const char* where; juce::Point<int> point; juce::ModifierKeys buttons; };
@@ -131,6 +134,9 @@ TEST_F (AboutComponentTest, AnyClickHidesThePanelWithoutOpeningAnything)
 
 TEST_F (AboutComponentTest, TheWebAddressOpensOnceThroughTheOpenerAndHidesThePanel)
 {
+    if (! savu::test::MouseWindow::isAvailable())
+        GTEST_SKIP() << "no X display";
+
     auto& mouseWindow = openWindow();
 
     for (const auto buttons : { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),

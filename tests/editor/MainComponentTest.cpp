@@ -391,6 +391,9 @@ TEST_F (MainComponentTest, AutomationOnAnotherThreadReachesTheFadersThroughTheTi
 
 TEST_F (MainComponentTest, TheLockButtonLocksTheDryAndWetParametersOnceAndTintsTheFaders)
 {
+    if (! savu::test::MouseWindow::isAvailable())
+        GTEST_SKIP() << "no X display";
+
     savu::test::MouseWindow mouse (view);
     const auto lockCentre = view.getLockButton().getBounds().getCentre().toFloat();
     const juce::StringArray dryWet { "wet", "dry", "wetEnabled", "dryEnabled" };
@@ -459,6 +462,9 @@ TEST_F (MainComponentTest, TheLockFollowsTheLockListThatAHostRestoreBrings)
 
 TEST_F (MainComponentTest, HoveringSizeOrDiffusionNarrowsItsCaptionToShowTheValue)
 {
+    if (! savu::test::MouseWindow::isAvailable())
+        GTEST_SKIP() << "no X display";
+
     savu::test::MouseWindow mouse (view);
 
     for (auto [control, caption] : { std::pair (&view.getSizeSlider(), &view.getSizeLabel()),

@@ -171,6 +171,9 @@ TEST_F (SavuAudioProcessorEditorTest, EditorsShareOneProductLookAndFeelThatTheLa
 
 TEST_F (SavuAudioProcessorEditorTest, ClosingTheEditorClosesAnOpenMenuBeforeItsLookAndFeelGoes)
 {
+    if (! savu::test::MouseWindow::isAvailable())
+        GTEST_SKIP() << "no X display";
+
     auto editor = openEditor();
     ASSERT_NE (editor, nullptr);
     editor->setSize (920, 400);

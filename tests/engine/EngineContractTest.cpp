@@ -280,23 +280,30 @@ std::vector<Setting<Branch>> branchSettings (std::vector<float> shifts)
     return result;
 }
 
-template <>
-struct Contract<OnePitchBranchProcessor>
+/** What the two feedback branches share: how they are made, prepared and
+    run, and their bound; only their settings differ. */
+template <typename Branch>
+struct BranchContract
 {
     static constexpr float bound = 50.0f;
 
-    static std::unique_ptr<OnePitchBranchProcessor> make()
+    static std::unique_ptr<Branch> make()
     {
-        auto b = std::make_unique<OnePitchBranchProcessor>();
+        auto b = std::make_unique<Branch>();
         b->getShifter().setGrainFactor (1.5f);
         b->toneStage.lfoRate.setTargetValue (0.002f);
         b->setRandomSeed (9);
         return b;
     }
 
-    static void prepare (OnePitchBranchProcessor& b, double sampleRate) { b.prepare (sampleRate, 512); }
-    static void reset (OnePitchBranchProcessor& b) { b.reset(); }
-    static void process (OnePitchBranchProcessor& b, float* l, float* r, int n) { b.process (l, r, n); }
+    static void prepare (Branch& b, double sampleRate) { b.prepare (sampleRate, 512); }
+    static void reset (Branch& b) { b.reset(); }
+    static void process (Branch& b, float* l, float* r, int n) { b.process (l, r, n); }
+};
+
+template <>
+struct Contract<OnePitchBranchProcessor> : BranchContract<OnePitchBranchProcessor>
+{
 
     static std::vector<Setting<OnePitchBranchProcessor>> settings()
     {
@@ -305,22 +312,8 @@ struct Contract<OnePitchBranchProcessor>
 };
 
 template <>
-struct Contract<OneFreqShiftBranchProcessor>
+struct Contract<OneFreqShiftBranchProcessor> : BranchContract<OneFreqShiftBranchProcessor>
 {
-    static constexpr float bound = 50.0f;
-
-    static std::unique_ptr<OneFreqShiftBranchProcessor> make()
-    {
-        auto b = std::make_unique<OneFreqShiftBranchProcessor>();
-        b->getShifter().setGrainFactor (1.5f);
-        b->toneStage.lfoRate.setTargetValue (0.002f);
-        b->setRandomSeed (9);
-        return b;
-    }
-
-    static void prepare (OneFreqShiftBranchProcessor& b, double sampleRate) { b.prepare (sampleRate, 512); }
-    static void reset (OneFreqShiftBranchProcessor& b) { b.reset(); }
-    static void process (OneFreqShiftBranchProcessor& b, float* l, float* r, int n) { b.process (l, r, n); }
 
     static std::vector<Setting<OneFreqShiftBranchProcessor>> settings()
     {
