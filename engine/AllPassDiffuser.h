@@ -3,7 +3,7 @@
 #include "engine/AllPassFilter.h"
 #include "engine/RandomLfo.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 #include <limits>

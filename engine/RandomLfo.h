@@ -1,8 +1,18 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "engine/LinearRamp.h"
+
+#include <juce_core/juce_core.h>
 
 #include <array>
+#include <cmath>
+
+#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
+ #include <emmintrin.h>
+ #define SAVU_RANDOM_LFO_SSE2 1
+#else
+ #define SAVU_RANDOM_LFO_SSE2 0
+#endif
 
 /** A slow random modulation source: straight lines between random values in
     [0, 1), one new value per period of 1 / rate seconds, each line taking
@@ -62,6 +72,17 @@ private:
     void snapRamp() noexcept;
     void drawNextTarget() noexcept;
 
+    /** How many samples from now on certainly neither draw a target nor
+        end the ramp, up to limit: each of them only subtracts a sample
+        interval from the countdown and adds the ramp's step. */
+    int plainSamples (int limit) const noexcept;
+
+    /** Advances every source numSamples plain samples, side by side,
+        writing sample n of source k to outputs[k][offset + n]. */
+    template <size_t N>
+    static void advancePlainSamples (const std::array<RandomLfo*, N>& sources, const std::array<float*, N>& outputs,
+                                     int offset, int numSamples) noexcept;
+
     float sampleRate = 0.0f;
     double sampleInterval = 0.0; // seconds
     float rate = 0.0f;
@@ -69,7 +90,7 @@ private:
     float lastTarget = 0.0f;
     double timeToNext = 0.0;     // seconds
     juce::Random random;
-    juce::SmoothedValue<double, juce::ValueSmoothingTypes::Linear> smoother;
+    LinearRamp smoother;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RandomLfo)
 };
@@ -94,6 +115,26 @@ inline void RandomLfo::drawNextTarget() noexcept
     timeToNext += period;
 }
 
+inline int RandomLfo::plainSamples (int limit) const noexcept
+{
+    if (! (timeToNext > 0.0))
+        return 0;
+
+    // The countdown stays above 0 for floor(t / interval) - 1 more samples
+    // with a whole interval to spare; the rounding of that many subtractions
+    // is below 1e-10 of an interval for the longest stretch taken.
+    auto samples = (double) limit;
+
+    if (sampleInterval > 0.0)
+        samples = juce::jmin (samples, std::floor (timeToNext / sampleInterval) - 1.0);
+
+    // The ramp's last step lands on the target instead of adding the step.
+    if (smoother.isSmoothing())
+        samples = juce::jmin (samples, (double) (smoother.getCountdown() - 1));
+
+    return samples > 0.0 ? (int) samples : 0;
+}
+
 template <size_t N>
 void RandomLfo::getNextValues (const std::array<RandomLfo*, N>& sources, const std::array<float*, N>& outputs,
                                int numSamples) noexcept
@@ -109,38 +150,94 @@ void RandomLfo::getNextValues (const std::array<RandomLfo*, N>& sources, const s
         }
     }
 
-    std::array<decltype (smoother), N> ramps;
-    std::array<double, N> times {};
-
-    for (size_t k = 0; k < N; ++k)
+    // Stretches in which no source draws or ends its ramp run side by side;
+    // a sample on which one does runs source by source. A new target comes
+    // once per period, thousands of samples apart.
+    for (int n = 0; n < numSamples;)
     {
-        ramps[k] = sources[k]->smoother;
-        times[k] = sources[k]->timeToNext;
+        auto stretch = numSamples - n;
+
+        for (const auto* source : sources)
+            stretch = source->plainSamples (stretch);
+
+        if (stretch > 0)
+        {
+            advancePlainSamples (sources, outputs, n, stretch);
+            n += stretch;
+            continue;
+        }
+
+        for (size_t k = 0; k < N; ++k)
+            outputs[k][n] = sources[k]->getNextValue();
+
+        ++n;
+    }
+}
+
+template <size_t N>
+void RandomLfo::advancePlainSamples (const std::array<RandomLfo*, N>& sources, const std::array<float*, N>& outputs,
+                                     int offset, int numSamples) noexcept
+{
+   #if SAVU_RANDOM_LFO_SSE2
+    // Two sources to a register; an odd last one pairs with a still lane
+    // that writes to scratch space.
+    constexpr auto pairs = (N + 1) / 2;
+    __m128d times[pairs], intervals[pairs], values[pairs], steps[pairs];
+    std::array<float*, 2 * pairs> destinations {};
+    std::array<float, 1> scratch {};
+
+    for (size_t p = 0; p < pairs; ++p)
+    {
+        const auto& first = *sources[2 * p];
+        const auto& second = 2 * p + 1 < N ? *sources[2 * p + 1] : first;
+        const auto still = 2 * p + 1 >= N;
+
+        times[p] = _mm_setr_pd (first.timeToNext, second.timeToNext);
+        intervals[p] = _mm_setr_pd (first.sampleInterval, still ? 0.0 : second.sampleInterval);
+        values[p] = _mm_setr_pd (first.smoother.getCurrentValue(), second.smoother.getCurrentValue());
+        steps[p] = _mm_setr_pd (first.smoother.isSmoothing() ? first.smoother.getStep() : 0.0,
+                                ! still && second.smoother.isSmoothing() ? second.smoother.getStep() : 0.0);
+        destinations[2 * p] = outputs[2 * p] + offset;
+        destinations[2 * p + 1] = still ? scratch.data() : outputs[2 * p + 1] + offset;
     }
 
     for (int n = 0; n < numSamples; ++n)
     {
-        for (size_t k = 0; k < N; ++k)
+        for (size_t p = 0; p < pairs; ++p)
         {
-            auto& source = *sources[k];
-
-            if (times[k] <= 0.0)
-            {
-                source.smoother = ramps[k];
-                source.timeToNext = times[k];
-                source.drawNextTarget();
-                ramps[k] = source.smoother;
-                times[k] = source.timeToNext;
-            }
-
-            times[k] -= source.sampleInterval;
-            outputs[k][n] = (float) ramps[k].getNextValue();
+            times[p] = _mm_sub_pd (times[p], intervals[p]);
+            values[p] = _mm_add_pd (values[p], steps[p]);
+            const auto out = _mm_cvtpd_ps (values[p]);
+            _mm_store_ss (destinations[2 * p] + n, out);
+            _mm_store_ss (2 * p + 1 < N ? destinations[2 * p + 1] + n : scratch.data(),
+                          _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
         }
     }
 
     for (size_t k = 0; k < N; ++k)
     {
-        sources[k]->smoother = ramps[k];
-        sources[k]->timeToNext = times[k];
+        const auto lane = [&] (const __m128d v) { return (k % 2 == 0) ? _mm_cvtsd_f64 (v) : _mm_cvtsd_f64 (_mm_unpackhi_pd (v, v)); };
+        auto& source = *sources[k];
+        source.timeToNext = lane (times[k / 2]);
+        source.smoother.skipSteps (numSamples, lane (values[k / 2]));
     }
+   #else
+    for (size_t k = 0; k < N; ++k)
+    {
+        auto& source = *sources[k];
+        auto time = source.timeToNext;
+        auto value = source.smoother.getCurrentValue();
+        const auto step = source.smoother.isSmoothing() ? source.smoother.getStep() : 0.0;
+
+        for (int n = 0; n < numSamples; ++n)
+        {
+            time -= source.sampleInterval;
+            value += step;
+            outputs[k][offset + n] = (float) value;
+        }
+
+        source.timeToNext = time;
+        source.smoother.skipSteps (numSamples, value);
+    }
+   #endif
 }

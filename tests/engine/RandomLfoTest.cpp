@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 TEST (RandomLfo, RateZeroHoldsTheInitialValueForever)
@@ -158,4 +160,62 @@ TEST (RandomLfo, TheSameSeedRepeatsAndAnotherSeedDiffers)
 
     EXPECT_EQ (run (11), run (11));
     EXPECT_NE (run (11), run (12));
+}
+
+// The diffuser advances its seven sources side by side over a stretch; each
+// must come out exactly as its own sample-by-sample run, across draws, ramp
+// ends, a rate change that snaps the ramps, and stretches of any length.
+TEST (RandomLfo, SideBySideStretchesMatchSampleBySampleRunsBitForBit)
+{
+    constexpr size_t numSources = 7;
+    const std::array<float, numSources> rates { { 0.3f, 2.0f, 7.5f, 40.0f, 230.0f, 1000.0f, 0.01f } };
+
+    std::array<std::unique_ptr<RandomLfo>, numSources> sideBySide, alone;
+
+    for (size_t k = 0; k < numSources; ++k)
+    {
+        for (auto* set : { &sideBySide, &alone })
+        {
+            auto& lfo = (*set)[k];
+            lfo = std::make_unique<RandomLfo> (0.0f);
+            lfo->setRandomSeed (100 + (juce::int64) k);
+            lfo->prepare (44100.0);
+            lfo->setRate (rates[k]);
+        }
+    }
+
+    std::array<RandomLfo*, numSources> sources {};
+    std::array<std::vector<float>, numSources> blocks;
+    std::array<float*, numSources> outputs {};
+
+    for (size_t k = 0; k < numSources; ++k)
+    {
+        sources[k] = sideBySide[k].get();
+        blocks[k].resize (128);
+        outputs[k] = blocks[k].data();
+    }
+
+    juce::Random lengths (7);
+    int position = 0;
+
+    for (int block = 0; block < 1500; ++block)
+    {
+        if (block == 700)
+            for (size_t k = 0; k < numSources; ++k)
+                for (auto* set : { &sideBySide, &alone })
+                    (*set)[k]->setRate (rates[k] * 1.5f);
+
+        const auto length = 1 + lengths.nextInt (128);
+        RandomLfo::getNextValues (sources, outputs, length);
+
+        for (size_t k = 0; k < numSources; ++k)
+            for (int n = 0; n < length; ++n)
+                ASSERT_EQ (blocks[k][(size_t) n], alone[k]->getNextValue())
+                    << "source " << k << " at sample " << position + n;
+
+        position += length;
+    }
+
+    for (size_t k = 0; k < numSources; ++k)
+        EXPECT_EQ (sideBySide[k]->getLastTarget(), alone[k]->getLastTarget()) << "source " << k;
 }
