@@ -173,6 +173,13 @@ bool ToneStage::canProcessStageByStage (const float* left, const float* right, i
 
 void ToneStage::processStageByStage (float* left, float* right, int numSamples) noexcept
 {
+    const auto d = diffuseStretch (left, right, numSamples);
+    filterStretch (left, right, numSamples);
+    mixStretch (left, right, numSamples, d);
+}
+
+float ToneStage::diffuseStretch (float* left, float* right, int numSamples) noexcept
+{
     // None of these moves during the stretch, so the first sample's calls
     // are the only ones that can change anything.
     const auto d = juce::jlimit (0.0f, 1.0f, diffusion.getNextValue());
@@ -188,7 +195,11 @@ void ToneStage::processStageByStage (float* left, float* right, int numSamples) 
 
     // In place: the cascade, then the filtered cascade, replace the input.
     diffuser.process (left, right, s.firstStageLeft.data(), s.firstStageRight.data(), s.depths.data(), numSamples);
+    return d;
+}
 
+void ToneStage::filterStretch (float* left, float* right, int numSamples) noexcept
+{
    #if SAVU_SIDE_BY_SIDE_IIR
     // Left in lane 0, right in lane 1.
     const std::array<InlineIIRFilter*, 2> highPasses { { &highPass[0], &highPass[1] } };
@@ -211,7 +222,11 @@ void ToneStage::processStageByStage (float* left, float* right, int numSamples) 
         right[n] = lowPass[1].processSingleSampleRaw (highPass[1].processSingleSampleRaw (right[n]));
     }
    #endif
+}
 
+void ToneStage::mixStretch (float* left, float* right, int numSamples, float d) noexcept
+{
+    auto& s = stretch;
     lastLeft = left[numSamples - 1];
     lastRight = right[numSamples - 1];
 
@@ -253,3 +268,98 @@ void ToneStage::process (juce::AudioBuffer<float>& buffer) noexcept
 
     process (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples());
 }
+
+template <size_t N>
+void ToneStage::process (const std::array<ToneStage*, N>& stages, const std::array<float*, N>& lefts,
+                         const std::array<float*, N>& rights, int numSamples) noexcept
+{
+    static_assert (N >= 1 && N <= 4, "four stages at most");
+
+    for (int start = 0; start < numSamples; start += AllPassDiffuser::maximumBlockSize)
+    {
+        const auto n = juce::jmin (AllPassDiffuser::maximumBlockSize, numSamples - start);
+        auto together = true;
+
+        for (size_t k = 0; k < N; ++k)
+            together = together && stages[k]->canProcessStageByStage (lefts[k] + start, rights[k] + start, n);
+
+       #if SAVU_SIDE_BY_SIDE_IIR
+        if (together && N > 1)
+        {
+            std::array<float, N> diffusions {};
+
+            for (size_t k = 0; k < N; ++k)
+                diffusions[k] = stages[k]->diffuseStretch (lefts[k] + start, rights[k] + start, n);
+
+            filterStretches (stages, lefts, rights, start, n);
+
+            for (size_t k = 0; k < N; ++k)
+                stages[k]->mixStretch (lefts[k] + start, rights[k] + start, n, diffusions[k]);
+
+            continue;
+        }
+       #endif
+
+        for (size_t k = 0; k < N; ++k)
+            stages[k]->process (lefts[k] + start, rights[k] + start, n);
+    }
+}
+
+#if SAVU_SIDE_BY_SIDE_IIR
+template <size_t N>
+void ToneStage::filterStretches (const std::array<ToneStage*, N>& stages, const std::array<float*, N>& lefts,
+                                 const std::array<float*, N>& rights, int start, int numSamples) noexcept
+{
+    // Lane j of group g holds side j % 2 of stage 2 g + j / 2; the lanes of
+    // missing stages run silent filters on silence.
+    constexpr size_t lanes = 8;
+    InlineIIRFilter silentHigh, silentLow;
+    std::array<float, AllPassDiffuser::maximumBlockSize> unused {};
+    std::array<std::array<InlineIIRFilter*, 4>, 2> highs {}, lows {};
+    std::array<float*, lanes> signals {};
+
+    for (size_t j = 0; j < lanes; ++j)
+    {
+        const auto k = j / 2;
+        const auto side = j % 2;
+        auto& high = highs[j / 4][j % 4];
+        auto& low = lows[j / 4][j % 4];
+
+        if (k < N)
+        {
+            high = &stages[k]->highPass[side];
+            low = &stages[k]->lowPass[side];
+            signals[j] = (side == 0 ? lefts[k] : rights[k]) + start;
+        }
+        else
+        {
+            high = &silentHigh;
+            low = &silentLow;
+            signals[j] = unused.data();
+        }
+    }
+
+    SideBySideIIRFilters firstHigh (highs[0]), firstLow (lows[0]), secondHigh (highs[1]), secondLow (lows[1]);
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        alignas (16) std::array<float, lanes> out;
+        const auto* x = signals.data();
+        const auto first = _mm_setr_ps (x[0][n], x[1][n], x[2][n], x[3][n]);
+        const auto second = _mm_setr_ps (x[4][n], x[5][n], x[6][n], x[7][n]);
+        _mm_store_ps (out.data(), firstLow.process (firstHigh.process (first)));
+        _mm_store_ps (out.data() + 4, secondLow.process (secondHigh.process (second)));
+
+        for (size_t j = 0; j < lanes; ++j)
+            signals[j][n] = out[j];
+    }
+
+    firstHigh.storeState (highs[0]);
+    firstLow.storeState (lows[0]);
+    secondHigh.storeState (highs[1]);
+    secondLow.storeState (lows[1]);
+}
+#endif
+
+template void ToneStage::process<3> (const std::array<ToneStage*, 3>&, const std::array<float*, 3>&,
+                                     const std::array<float*, 3>&, int) noexcept;

@@ -60,6 +60,15 @@ public:
         finite or beyond 1e20, sample by sample. */
     void process (float* left, float* right, int numSamples) noexcept;
 
+    /** Processes several stages, stage k over lefts[k] and rights[k], each
+        with exactly the result of its own process. Stretches that every
+        stage takes stage by stage run their filters side by side: each
+        filter is a chain of dependent steps over the stretch, and the
+        stages' chains are independent of each other. At most four stages. */
+    template <size_t N>
+    static void process (const std::array<ToneStage*, N>& stages, const std::array<float*, N>& lefts,
+                         const std::array<float*, N>& rights, int numSamples) noexcept;
+
     /** Seeds the diffuser's random modulation sources, for repeatable runs.
         Without it they are seeded from the clock. */
     void setRandomSeed (juce::int64 seed) noexcept { diffuser.setRandomSeed (seed); }
@@ -104,6 +113,18 @@ public:
 private:
     bool canProcessStageByStage (const float* left, const float* right, int numSamples) const noexcept;
     void processStageByStage (float* left, float* right, int numSamples) noexcept;
+
+    // The three steps of processStageByStage: the diffuser, the filters and
+    // the output mix. diffuseStretch returns the diffusion for mixStretch.
+    float diffuseStretch (float* left, float* right, int numSamples) noexcept;
+    void filterStretch (float* left, float* right, int numSamples) noexcept;
+    void mixStretch (float* left, float* right, int numSamples, float d) noexcept;
+
+    // filterStretch of several stages at once, over numSamples samples from
+    // start, their sides in the lanes of two groups of four.
+    template <size_t N>
+    static void filterStretches (const std::array<ToneStage*, N>& stages, const std::array<float*, N>& lefts,
+                                 const std::array<float*, N>& rights, int start, int numSamples) noexcept;
     float prepareInput (float& left, float& right) noexcept;
     void finishOutput (float& left, float& right, float fL, float fR, float sL, float sR, float d) noexcept;
     void updateFilters (bool force) noexcept;

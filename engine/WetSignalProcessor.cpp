@@ -157,8 +157,7 @@ void WetSignalProcessor::processSlice (float* left, float* right, int numSamples
 
     OneBranchProcessor::processLoops (loops, wetLeft, wetRight, branchLeft, branchRight, numSamples);
 
-    for (size_t b = 0; b < numBranches; ++b)
-        branchToneStages[b]->process (branchLeft[b], branchRight[b], numSamples);
+    ToneStage::process (branchToneStages, branchLeft, branchRight, numSamples);
 
     for (size_t b = 0; b < branches.size(); ++b)
     {

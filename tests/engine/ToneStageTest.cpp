@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -448,6 +450,84 @@ TEST (ToneStage, StaysFiniteAndNeverRunsAwayAtAnyRate)
             }
 
             EXPECT_LE (e[windows - 1], e[1] + 1.0e-9);
+        }
+    }
+}
+
+// The feedback branches' three stages run together, their filters side by
+// side; every stage must still give what it gives on its own sample by
+// sample, also while one of them ramps a setting or recirculates (and so
+// cannot take its stretch stage by stage) or its input falls silent.
+TEST (ToneStage, StagesTogetherMatchEachStageSampleBySampleBitForBit)
+{
+    constexpr size_t numStages = 3;
+    constexpr int length = 6000;
+    constexpr int blockSize = 512;
+    const std::array<Settings, numStages> settings { {
+        { 0.0f, 0.8f, 0.6f, 0.7f, 100.0f, 15000.0f, 0.02f, 0.5f },
+        { 0.0f, 1.0f, 1.0f, 0.3f, 400.0f, 6000.0f, 0.2f, 3.0f },
+        { 0.0f, 0.4f, 0.2f, 1.0f, 20.0f, 20000.0f, 0.0f, 0.0f },
+    } };
+
+    std::array<std::unique_ptr<ToneStage>, numStages> together, alone;
+    std::array<Stereo, numStages> inputs;
+
+    for (size_t k = 0; k < numStages; ++k)
+    {
+        together[k] = std::make_unique<ToneStage>();
+        alone[k] = std::make_unique<ToneStage>();
+        prepareWith (*together[k], 48000.0, settings[k], 10 + (juce::int64) k);
+        prepareWith (*alone[k], 48000.0, settings[k], 10 + (juce::int64) k);
+        inputs[k] = noise (length, 20 + (juce::int64) k);
+    }
+
+    // A silent stretch in stage 2's input, which it takes sample by sample.
+    std::fill (inputs[2].left.begin() + 2000, inputs[2].left.begin() + 2600, 0.0f);
+
+    std::array<ToneStage*, numStages> stages {};
+    std::array<float*, numStages> lefts {}, rights {};
+
+    for (size_t k = 0; k < numStages; ++k)
+        stages[k] = together[k].get();
+
+    auto outputs = inputs;
+
+    for (int start = 0; start < length; start += blockSize)
+    {
+        // Stage 0 ramps its low cut, stage 1 recirculates for a while.
+        if (start == 1024)
+        {
+            for (auto* stage : { together[0].get(), alone[0].get() })
+                stage->lowCut.setTargetValue (300.0f);
+
+            for (auto* stage : { together[1].get(), alone[1].get() })
+                stage->recirculation.setTargetValue (0.5f);
+        }
+
+        if (start == 3072)
+            for (auto* stage : { together[1].get(), alone[1].get() })
+                stage->recirculation.setTargetValue (0.0f);
+
+        const auto count = std::min (blockSize, length - start);
+
+        for (size_t k = 0; k < numStages; ++k)
+        {
+            lefts[k] = outputs[k].left.data() + start;
+            rights[k] = outputs[k].right.data() + start;
+        }
+
+        ToneStage::process (stages, lefts, rights, count);
+
+        for (size_t k = 0; k < numStages; ++k)
+        {
+            for (int n = start; n < start + count; ++n)
+            {
+                auto left = inputs[k].left[(size_t) n];
+                auto right = inputs[k].right[(size_t) n];
+                alone[k]->processSample (left, right);
+                ASSERT_EQ (outputs[k].left[(size_t) n], left) << "stage " << k << ", sample " << n;
+                ASSERT_EQ (outputs[k].right[(size_t) n], right) << "stage " << k << ", sample " << n;
+            }
         }
     }
 }
