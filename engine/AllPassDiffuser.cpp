@@ -247,13 +247,11 @@ void AllPassDiffuser::process (float* left, float* right, float* firstStageLeft,
         for (int n = 0; n < numSamples; ++n)
             factors[(size_t) n] = scale * (1.0f - random[n] * depths[n]);
 
-        auto leftDelay = leftStage.getDelay();
-        auto rightDelay = rightStage.getDelay();
-        auto factor = delayFactors[stage];
+        const auto storedFactor = delayFactors[stage];
         auto moved = 0;
 
         for (int n = 0; n < numSamples; ++n)
-            moved |= factors[(size_t) n] != factor ? 1 : 0;
+            moved |= factors[(size_t) n] != storedFactor ? 1 : 0;
 
         // Mostly the scale holds for the whole stretch, and the stages read
         // at their stored delays.
@@ -262,28 +260,12 @@ void AllPassDiffuser::process (float* left, float* right, float* firstStageLeft,
         if (! moved)
             continue;
 
+        // Each sample's delays, as applying its scale would leave them; the
+        // stages then keep the last.
+        leftStage.delaysFor ((float) leftBaseDelays[stage], factors.data(), leftDelays.data(), numSamples);
+        rightStage.delaysFor ((float) rightBaseDelays[stage], factors.data(), rightDelays.data(), numSamples);
         stageDelays[stage] = { leftDelays.data(), rightDelays.data() };
-
-        // Run by run: the scale moves once every few dozen samples.
-        for (int n = 0; n < numSamples;)
-        {
-            if (factors[(size_t) n] != factor)
-            {
-                factor = factors[(size_t) n];
-                applyDelayFactor (i, factor);
-                leftDelay = leftStage.getDelay();
-                rightDelay = rightStage.getDelay();
-            }
-
-            auto end = n + 1;
-
-            while (end < numSamples && factors[(size_t) end] == factor)
-                ++end;
-
-            std::fill (leftDelays.begin() + n, leftDelays.begin() + end, leftDelay);
-            std::fill (rightDelays.begin() + n, rightDelays.begin() + end, rightDelay);
-            n = end;
-        }
+        applyDelayFactor (i, factors[(size_t) numSamples - 1]);
     }
 
     modulationDepth = lastModulationDepth = depths[numSamples - 1];

@@ -39,6 +39,10 @@ public:
         [1, capacity] so that the read never overtakes the write. */
     void setDelay (float base, float factor) noexcept;
 
+    /** Writes to delays[n] the read delay that setDelay (base, factors[n])
+        would leave, for n below numSamples; the stored delay is untouched. */
+    void delaysFor (float base, const float* factors, float* delays, int numSamples) const noexcept;
+
     /** Gives the ring a capacity of n samples (negative counts as 0), clears
         it and restarts the write position. Allocates: prepare only. */
     void setSize (int n);
@@ -67,6 +71,7 @@ private:
         float fraction = 0.0f;
     };
 
+    static float delayFor (float base, float factor, float capacity) noexcept;
     static ReadStep readStepFor (float delay, int size) noexcept;
     void updateReadStep() noexcept;
 
@@ -138,15 +143,24 @@ inline float AllPassFilter::processSample (float x) noexcept
     return coefficient * w + delayed;
 }
 
-inline void AllPassFilter::setDelay (float base, float factor) noexcept
+inline float AllPassFilter::delayFor (float base, float factor, float capacity) noexcept
 {
     auto samples = base * factor;
+    samples = samples >= 1.0f ? samples : 1.0f; // also catches NaN
+    return samples > capacity ? capacity : samples;
+}
 
-    if (! (samples >= 1.0f)) // also catches NaN
-        samples = 1.0f;
+inline void AllPassFilter::delaysFor (float base, const float* factors, float* delays, int numSamples) const noexcept
+{
+    const auto capacity = (float) size;
 
-    if (samples > (float) size)
-        samples = (float) size;
+    for (int n = 0; n < numSamples; ++n)
+        delays[n] = delayFor (base, factors[n], capacity);
+}
+
+inline void AllPassFilter::setDelay (float base, float factor) noexcept
+{
+    const auto samples = delayFor (base, factor, (float) size);
 
     if (samples != delay)
     {
