@@ -23,19 +23,18 @@ void HilbertTransformer::setSampleRate (float newSampleRate) noexcept
     {
         const double mA = (fifteenPi / r) * polesA[i];
         const double mB = (fifteenPi / r) * polesB[i];
-        coefficientsA[i] = (mA - 1.0) / (mA + 1.0);
-        coefficientsB[i] = (mB - 1.0) / (mB + 1.0);
+        coefficients[i] = { { (mA - 1.0) / (mA + 1.0), (mB - 1.0) / (mB + 1.0) } };
     }
 }
 
 void HilbertTransformer::reset() noexcept
 {
-    statesA.fill (0.0);
-    statesB.fill (0.0);
+    for (auto& stage : states)
+        stage.fill (0.0);
 }
 
 double HilbertTransformer::getCoefficient (bool cascadeB, int stage) const noexcept
 {
     const auto index = static_cast<size_t> (juce::jlimit (0, numStages - 1, stage));
-    return cascadeB ? coefficientsB[index] : coefficientsA[index];
+    return coefficients[index][cascadeB ? 1 : 0];
 }

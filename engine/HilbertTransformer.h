@@ -4,6 +4,13 @@
 
 #include <array>
 
+#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
+ #include <emmintrin.h>
+ #define SAVU_HILBERT_SSE2 1
+#else
+ #define SAVU_HILBERT_SSE2 0
+#endif
+
 /** A 12th-order IIR Hilbert pair: two cascades of six first-order all-pass
     stages whose outputs stay 90 degrees apart (b ahead of a, within ±1
     degree from 20 Hz to about 12.2 kHz at 44.1 kHz) with equal, unchanged
@@ -38,31 +45,51 @@ public:
     /** Runs both cascades on the same input sample. */
     Output process (double x) noexcept
     {
-        return { runCascade (coefficientsA, statesA, x), runCascade (coefficientsB, statesB, x) };
+       #if SAVU_HILBERT_SSE2
+        // Cascade A in lane 0, B in lane 1: the same steps, one register.
+        auto y = _mm_set1_pd (x);
+
+        for (size_t i = 0; i < static_cast<size_t> (numStages); ++i)
+        {
+            const auto c = _mm_load_pd (coefficients[i].data());
+            const auto state = _mm_load_pd (states[i].data());
+            const auto w = _mm_sub_pd (y, _mm_mul_pd (c, state));
+            y = _mm_add_pd (_mm_mul_pd (c, w), state);
+            _mm_store_pd (states[i].data(), w);
+        }
+
+        return { _mm_cvtsd_f64 (y), _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y)) };
+       #else
+        auto a = x, b = x;
+
+        for (size_t i = 0; i < static_cast<size_t> (numStages); ++i)
+        {
+            a = runStage (coefficients[i][0], states[i][0], a);
+            b = runStage (coefficients[i][1], states[i][1], b);
+        }
+
+        return { a, b };
+       #endif
     }
 
     /** Coefficient of stage (0..5) of cascade A or B. */
     double getCoefficient (bool cascadeB, int stage) const noexcept;
 
 private:
-    using Stages = std::array<double, numStages>;
+    // Stage i's values for cascade A, then B: the two cascades run side by
+    // side, so each stage's pair sits together.
+    using Stages = std::array<std::array<double, 2>, numStages>;
 
-    static double runCascade (const Stages& coefficients, Stages& states, double x) noexcept
+    static double runStage (double coefficient, double& state, double x) noexcept
     {
-        for (size_t i = 0; i < static_cast<size_t> (numStages); ++i)
-        {
-            // H(z) = (c + z^-1) / (1 + c z^-1), transposed into one state.
-            const double w = x - coefficients[i] * states[i];
-            x = coefficients[i] * w + states[i];
-            states[i] = w;
-        }
-
+        // H(z) = (c + z^-1) / (1 + c z^-1), transposed into one state.
+        const double w = x - coefficient * state;
+        x = coefficient * w + state;
+        state = w;
         return x;
     }
 
     float sampleRate = 0.0f;
-    Stages coefficientsA {};
-    Stages statesA {};
-    Stages coefficientsB {};
-    Stages statesB {};
+    alignas (16) Stages coefficients {};
+    alignas (16) Stages states {};
 };
