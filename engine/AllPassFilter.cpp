@@ -144,7 +144,24 @@ void AllPassFilter::process (const float* input, float* output, const float* del
 
             if (first + 4 <= capacity)
             {
-                processFour (first, stepFraction);
+                // The fours after it that keep the delay and stay clear of
+                // the ring's end, both where they read and where they write,
+                // follow with nothing left to check.
+                auto fours = juce::jmin (capacity - w, capacity - first, numSamples - n) / 4;
+
+                if (delays != nullptr)
+                {
+                    auto same = 1;
+
+                    while (same < fours && _mm_movemask_ps (_mm_cmpeq_ps (_mm_loadu_ps (delays + n + 4 * same), stepDelay)) == 0xf)
+                        ++same;
+
+                    fours = same;
+                }
+
+                for (int i = 0; i < fours; ++i, first += 4)
+                    processFour (first, stepFraction);
+
                 continue;
             }
         }
