@@ -1,5 +1,6 @@
 #include "engine/ModulatedDelayEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 ModulatedDelayEngine::ModulatedDelayEngine()
@@ -157,6 +158,64 @@ float ModulatedDelayEngine::advanceModulation (std::array<float, 2 * numLines>& 
     return dep;
 }
 
+void ModulatedDelayEngine::modulateStretch (int numSamples) noexcept
+{
+    auto& s = stretch;
+    const auto holding = ! (rate.isSmoothing() || depth.isSmoothing() || width.isSmoothing())
+                         && rate.getTargetValue() == lastRate
+                         && juce::jlimit (0.0f, 1.0f, width.getTargetValue()) == lastWidth;
+
+    if (! holding)
+    {
+        for (int n = 0; n < numSamples; ++n)
+        {
+            const auto i = static_cast<size_t> (n);
+            std::array<float, 2 * numLines> delays;
+            const float dep = advanceModulation (delays);
+
+            for (size_t tap = 0; tap < delays.size(); ++tap)
+                s.delays[tap][i] = delays[tap];
+
+            s.pan[0][i] = panLeftGain[0];
+            s.pan[1][i] = panRightGain[0];
+            s.pan[2][i] = panLeftGain[1];
+            s.pan[3][i] = panRightGain[1];
+            s.gain[i] = (juce::jmin (dep, 0.5f) * 2.0f + 1.0f) / static_cast<float> (numLines);
+        }
+
+        return;
+    }
+
+    // Settings that hold give every sample the same depth, base delay and
+    // gains (a smoothed value at rest returns its target and moves nothing),
+    // so only the oscillators step, each over the whole stretch.
+    const float dep = juce::jlimit (0.0f, 1.0f, depth.getNextValue());
+    const float t = dep * dep * (2.0f - dep);
+    const float base = t * delayScaleMs + delayOffsetMs;
+    const float samplesPerMs = sampleRate * 0.001f;
+    const auto count = static_cast<size_t> (numSamples);
+
+    for (size_t k = 0; k < static_cast<size_t> (numLines); ++k)
+    {
+        auto& oscillator = oscillators[k];
+        auto* nearer = s.delays[k].data();
+        auto* further = s.delays[k + static_cast<size_t> (numLines)].data();
+
+        for (size_t i = 0; i < count; ++i)
+        {
+            const float m = oscillator.getNextSample() * t * delayScaleMs;
+            nearer[i] = (base + m) * samplesPerMs;
+            further[i] = (base - m) * samplesPerMs;
+        }
+    }
+
+    std::fill_n (s.pan[0].begin(), count, panLeftGain[0]);
+    std::fill_n (s.pan[1].begin(), count, panRightGain[0]);
+    std::fill_n (s.pan[2].begin(), count, panLeftGain[1]);
+    std::fill_n (s.pan[3].begin(), count, panRightGain[1]);
+    std::fill_n (s.gain.begin(), count, (juce::jmin (dep, 0.5f) * 2.0f + 1.0f) / static_cast<float> (numLines));
+}
+
 void ModulatedDelayEngine::process (float* left, float* right, int numSamples) noexcept
 {
     for (int start = 0; start < numSamples; start += stretchLength)
@@ -171,23 +230,8 @@ void ModulatedDelayEngine::processStretch (float* left, float* right, int numSam
     const auto firstNewest = delayBuffer.getWriteIndex();
     delayBuffer.write (left, right, numSamples);
 
+    modulateStretch (numSamples);
     auto& s = stretch;
-
-    for (int n = 0; n < numSamples; ++n)
-    {
-        const auto i = static_cast<size_t> (n);
-        std::array<float, 2 * numLines> delays;
-        const float dep = advanceModulation (delays);
-
-        for (size_t tap = 0; tap < delays.size(); ++tap)
-            s.delays[tap][i] = delays[tap];
-
-        s.pan[0][i] = panLeftGain[0];
-        s.pan[1][i] = panRightGain[0];
-        s.pan[2][i] = panLeftGain[1];
-        s.pan[3][i] = panRightGain[1];
-        s.gain[i] = (juce::jmin (dep, 0.5f) * 2.0f + 1.0f) / static_cast<float> (numLines);
-    }
 
     for (int side = 0; side < 2; ++side)
         for (int j = 0; j < numLines; ++j)

@@ -122,5 +122,9 @@ private:
         returns the limited depth. */
     float advanceModulation (std::array<float, 2 * numLines>& delaysInSamples) noexcept;
 
+    /** advanceModulation for every sample of a stretch, into the stretch's
+        delays, pan gains and output gains. */
+    void modulateStretch (int numSamples) noexcept;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulatedDelayEngine)
 };

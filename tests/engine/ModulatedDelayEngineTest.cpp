@@ -229,9 +229,10 @@ TEST (ModulatedDelayEngine, FullDepthSweepsTheTapsBetweenOneThirdAndTwentyMillis
 
 } // namespace
 
-// The block form writes a stretch to the memory before reading its taps; it
-// must give exactly what sample-by-sample processing gives, while every
-// setting ramps and across the memory's wrap.
+// The block form writes a stretch to the memory before reading its taps and
+// steps the oscillators stretch by stretch while the settings hold; it must
+// give exactly what sample-by-sample processing gives, while settings ramp,
+// while they hold, and across the memory's wrap.
 TEST (ModulatedDelayEngine, BlockProcessingEqualsSampleBySampleBitForBit)
 {
     for (const double sampleRate : { 44100.0, 192000.0 })
@@ -251,11 +252,16 @@ TEST (ModulatedDelayEngine, BlockProcessingEqualsSampleBySampleBitForBit)
         {
             const auto length = juce::jmin ((size_t) (37 + (step * 101) % 700), input.left.size() - start);
 
+            // New targets every few stretches: the ramps run out and the
+            // settings hold in between (the depth's ramp takes 200 ms).
+            const auto quick = step / 8;
+            const auto slow = step / 40;
+
             for (auto* engine : { &single, &block })
             {
-                engine->rate.setTargetValue ((float) (step % 5) * 0.25f);
-                engine->depth.setTargetValue ((float) (step % 3) * 0.5f);
-                engine->width.setTargetValue ((float) (step % 4) / 3.0f);
+                engine->rate.setTargetValue ((float) (quick % 5) * 0.25f);
+                engine->depth.setTargetValue ((float) (slow % 3) * 0.5f);
+                engine->width.setTargetValue ((float) (quick % 4) / 3.0f);
             }
 
             for (size_t n = start; n < start + length; ++n)
