@@ -72,6 +72,9 @@ private:
     void snapRamp() noexcept;
     void drawNextTarget() noexcept;
 
+    /** The longest run that getNextValues advances side by side in one go. */
+    static constexpr int longestStretch = 1024;
+
     /** How many samples from now on certainly neither draw a target nor
         end the ramp, up to limit: each of them only subtracts a sample
         interval from the countdown and adds the ramp's step. */
@@ -121,8 +124,10 @@ inline int RandomLfo::plainSamples (int limit) const noexcept
         return 0;
 
     // The countdown stays above 0 for floor(t / interval) - 1 more samples
-    // with a whole interval to spare; the rounding of that many subtractions
-    // is below 1e-10 of an interval for the longest stretch taken.
+    // with a whole interval to spare. Each subtraction rounds by at most
+    // 2^-53 t, so a stretch of up to longestStretch samples drifts by less
+    // than 3e-13 t, below one interval while t spans fewer than 3e12 of
+    // them (a period of 180 days at 192 kHz).
     auto samples = (double) limit;
 
     if (sampleInterval > 0.0)
@@ -155,7 +160,7 @@ void RandomLfo::getNextValues (const std::array<RandomLfo*, N>& sources, const s
     // once per period, thousands of samples apart.
     for (int n = 0; n < numSamples;)
     {
-        auto stretch = numSamples - n;
+        auto stretch = juce::jmin (numSamples - n, longestStretch);
 
         for (const auto* source : sources)
             stretch = source->plainSamples (stretch);
