@@ -144,9 +144,9 @@ void AllPassFilter::process (const float* input, float* output, const float* del
 
             if (first + 4 <= capacity)
             {
-                // The fours after it that keep the delay and stay clear of
-                // the ring's end, both where they read and where they write,
-                // follow with nothing left to check.
+                // This four and the ones after it that keep the delay and
+                // stay clear of the ring's end, where they read and where
+                // they write, run with nothing left to check.
                 auto fours = juce::jmin (capacity - w, capacity - first, numSamples - n) / 4;
 
                 if (delays != nullptr)
