@@ -151,22 +151,21 @@ bool ToneStage::canProcessStageByStage (const float* left, const float* right, i
         return false;
 
     // Without recirculation each input gains 0 x the last output: exactly
-    // nothing, for a finite last output and an input that is not zero (a
-    // zero would take the sign of that product).
+    // nothing, for a finite last output and an input other than -0 (which
+    // would take the sign of that product; +0 stays +0 either way). Silence
+    // therefore takes this path too, as the branches' stages see it between
+    // notes.
     if (recirculationValue != 0.0f || ! std::isfinite (lastLeft) || ! std::isfinite (lastRight))
         return false;
 
     // Bounded input keeps every sum in the diffuser and the filters finite
     // (the all-pass cascade's transient gain stays far below 1e18).
     constexpr float largest = 1.0e20f;
+    const auto usable = [] (float x) { return std::abs (x) < largest && ! (x == 0.0f && std::signbit (x)); };
     auto unusable = 0;
 
     for (int n = 0; n < numSamples; ++n)
-    {
-        const auto l = std::abs (left[n]);
-        const auto r = std::abs (right[n]);
-        unusable |= (l > 0.0f && l < largest && r > 0.0f && r < largest) ? 0 : 1;
-    }
+        unusable |= (usable (left[n]) && usable (right[n])) ? 0 : 1;
 
     return unusable == 0;
 }

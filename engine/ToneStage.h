@@ -56,8 +56,8 @@ public:
         modulation depth moves (the feedback branches' stages, most of the
         time), each stretch of samples runs through the diffuser stage by
         stage and then through the filters, which lets the processor overlap
-        consecutive samples; otherwise, and for input that is silent, not
-        finite or beyond 1e20, sample by sample. */
+        consecutive samples; otherwise, and for input that is -0, not finite
+        or beyond 1e20, sample by sample. */
     void process (float* left, float* right, int numSamples) noexcept;
 
     /** Processes several stages, stage k over lefts[k] and rights[k], each

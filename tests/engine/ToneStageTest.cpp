@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -78,6 +80,13 @@ Stereo impulse (int length, float left, float right)
     x.left[0] = left;
     x.right[0] = right;
     return x;
+}
+
+std::uint32_t bitsOf (float x)
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
 }
 
 bool allFinite (const std::vector<float>& x)
@@ -481,8 +490,12 @@ TEST (ToneStage, StagesTogetherMatchEachStageSampleBySampleBitForBit)
         inputs[k] = noise (length, 20 + (juce::int64) k);
     }
 
-    // A silent stretch in stage 2's input, which it takes sample by sample.
+    // Silent stretches, which the stages take stage by stage, and a stretch
+    // holding -0, which they take sample by sample.
     std::fill (inputs[2].left.begin() + 2000, inputs[2].left.begin() + 2600, 0.0f);
+    std::fill (inputs[0].left.begin() + 4096, inputs[0].left.end(), 0.0f);
+    std::fill (inputs[0].right.begin() + 4096, inputs[0].right.end(), 0.0f);
+    inputs[0].right[5000] = -0.0f;
 
     std::array<ToneStage*, numStages> stages {};
     std::array<float*, numStages> lefts {}, rights {};
@@ -525,8 +538,9 @@ TEST (ToneStage, StagesTogetherMatchEachStageSampleBySampleBitForBit)
                 auto left = inputs[k].left[(size_t) n];
                 auto right = inputs[k].right[(size_t) n];
                 alone[k]->processSample (left, right);
-                ASSERT_EQ (outputs[k].left[(size_t) n], left) << "stage " << k << ", sample " << n;
-                ASSERT_EQ (outputs[k].right[(size_t) n], right) << "stage " << k << ", sample " << n;
+                // Bits, not values: -0 and +0 compare equal.
+                ASSERT_EQ (bitsOf (outputs[k].left[(size_t) n]), bitsOf (left)) << "stage " << k << ", sample " << n;
+                ASSERT_EQ (bitsOf (outputs[k].right[(size_t) n]), bitsOf (right)) << "stage " << k << ", sample " << n;
             }
         }
     }
