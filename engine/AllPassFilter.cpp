@@ -1,13 +1,7 @@
 #include "engine/AllPassFilter.h"
+#include "engine/Sse2.h"
 
 #include <algorithm>
-
-#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
- #include <emmintrin.h>
- #define SAVU_ALL_PASS_SSE2 1
-#else
- #define SAVU_ALL_PASS_SSE2 0
-#endif
 
 AllPassFilter::AllPassFilter()
     : buffer (1, 0.0f)
@@ -70,7 +64,7 @@ void AllPassFilter::process (const float* input, float* output, const float* del
 
     int n = 0;
 
-   #if SAVU_ALL_PASS_SSE2
+   #if SAVU_SSE2
     // Four samples at once, with the very same operations in each lane,
     // where that cannot change what any of them reads: every delay above
     // four samples, so that no sample of the four reads what an earlier one

@@ -1,13 +1,7 @@
 #include "engine/DelayTapReader.h"
+#include "engine/Sse2.h"
 
 #include <cmath>
-
-#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
- #include <emmintrin.h>
- #define SAVU_TAP_READER_SSE2 1
-#else
- #define SAVU_TAP_READER_SSE2 0
-#endif
 
 namespace
 {
@@ -67,7 +61,7 @@ void DelayTapReader::read (float* out, const float* delays, int channelOffset, i
 
     int n = 0;
 
-   #if SAVU_TAP_READER_SSE2
+   #if SAVU_SSE2
     // Four samples at once, with the very same operations in each lane,
     // while their read positions follow each other inside the ring (a tap's
     // delay moves by far less than a sample per sample), so that two plain

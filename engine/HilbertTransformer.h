@@ -1,15 +1,10 @@
 #pragma once
 
+#include "engine/Sse2.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
-
-#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
- #include <emmintrin.h>
- #define SAVU_HILBERT_SSE2 1
-#else
- #define SAVU_HILBERT_SSE2 0
-#endif
 
 /** A 12th-order IIR Hilbert pair: two cascades of six first-order all-pass
     stages whose outputs stay 90 degrees apart (b ahead of a, within ±1
@@ -45,7 +40,7 @@ public:
     /** Runs both cascades on the same input sample. */
     Output process (double x) noexcept
     {
-       #if SAVU_HILBERT_SSE2
+       #if SAVU_SSE2
         // Cascade A in lane 0, B in lane 1: the same steps, one register.
         auto y = _mm_set1_pd (x);
 

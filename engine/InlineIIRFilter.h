@@ -1,15 +1,10 @@
 #pragma once
 
+#include "engine/Sse2.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
-
-#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
- #include <emmintrin.h>
- #define SAVU_INLINE_IIR_SSE2 1
-#else
- #define SAVU_INLINE_IIR_SSE2 0
-#endif
 
 /** A biquad that computes exactly what juce::IIRFilter computes, sample for
     sample, but inline and without a lock.
@@ -75,7 +70,7 @@ private:
     // stalls the filter's chain.
     static void snapToZero (float& x) noexcept
     {
-       #if SAVU_INLINE_IIR_SSE2
+       #if SAVU_SSE2
         const auto v = _mm_set_ss (x);
         const auto keep = _mm_or_ps (_mm_cmplt_ss (v, _mm_set_ss (-1.0e-8f)), _mm_cmpgt_ss (v, _mm_set_ss (1.0e-8f)));
         x = _mm_cvtss_f32 (_mm_and_ps (v, keep));

@@ -98,7 +98,7 @@ void OneBranchProcessor::process (juce::AudioBuffer<float>& buffer) noexcept
     process (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples());
 }
 
-#if SAVU_SIDE_BY_SIDE_IIR
+#if SAVU_SSE2
 namespace
 {
 // OneBranchProcessor::saturate in every lane.
@@ -126,7 +126,7 @@ void OneBranchProcessor::processLoops (const std::array<OneBranchProcessor*, N>&
 {
     static_assert (N >= 1 && N <= 4, "four lanes at most");
 
-   #if SAVU_SIDE_BY_SIDE_IIR
+   #if SAVU_SSE2
     // Unused lanes run on zeros (and a threshold of 1), which stays finite.
     std::array<InlineIIRFilter*, N> highPassLefts {}, highPassRights {}, lowPassLefts {}, lowPassRights {};
 

@@ -1,18 +1,12 @@
 #pragma once
 
 #include "engine/LinearRamp.h"
+#include "engine/Sse2.h"
 
 #include <juce_core/juce_core.h>
 
 #include <array>
 #include <cmath>
-
-#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
- #include <emmintrin.h>
- #define SAVU_RANDOM_LFO_SSE2 1
-#else
- #define SAVU_RANDOM_LFO_SSE2 0
-#endif
 
 /** A slow random modulation source: straight lines between random values in
     [0, 1), one new value per period of 1 / rate seconds, each line taking
@@ -183,7 +177,7 @@ template <size_t N>
 void RandomLfo::advancePlainSamples (const std::array<RandomLfo*, N>& sources, const std::array<float*, N>& outputs,
                                      int offset, int numSamples) noexcept
 {
-   #if SAVU_RANDOM_LFO_SSE2
+   #if SAVU_SSE2
     // Two sources to a register; an odd last one pairs with a still lane
     // that writes to scratch space.
     constexpr auto pairs = (N + 1) / 2;

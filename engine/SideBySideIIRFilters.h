@@ -1,17 +1,11 @@
 #pragma once
 
 #include "engine/InlineIIRFilter.h"
+#include "engine/Sse2.h"
 
 #include <array>
 
-#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
- #include <emmintrin.h>
- #define SAVU_SIDE_BY_SIDE_IIR 1
-#else
- #define SAVU_SIDE_BY_SIDE_IIR 0
-#endif
-
-#if SAVU_SIDE_BY_SIDE_IIR
+#if SAVU_SSE2
 /** Up to four InlineIIRFilters run as one, four lanes wide: lane k computes
     exactly what filter k's processSingleSampleRaw would, snapping included.
 
@@ -22,7 +16,7 @@
     filter.
 
     Audio thread only; nothing allocates. Built where SSE2 is available
-    (SAVU_SIDE_BY_SIDE_IIR).
+    (SAVU_SSE2).
 */
 class SideBySideIIRFilters
 {

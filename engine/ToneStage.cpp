@@ -199,7 +199,7 @@ float ToneStage::diffuseStretch (float* left, float* right, int numSamples) noex
 
 void ToneStage::filterStretch (float* left, float* right, int numSamples) noexcept
 {
-   #if SAVU_SIDE_BY_SIDE_IIR
+   #if SAVU_SSE2
     // Left in lane 0, right in lane 1.
     const std::array<InlineIIRFilter*, 2> highPasses { { &highPass[0], &highPass[1] } };
     const std::array<InlineIIRFilter*, 2> lowPasses { { &lowPass[0], &lowPass[1] } };
@@ -282,7 +282,7 @@ void ToneStage::process (const std::array<ToneStage*, N>& stages, const std::arr
         for (size_t k = 0; k < N; ++k)
             together = together && stages[k]->canProcessStageByStage (lefts[k] + start, rights[k] + start, n);
 
-       #if SAVU_SIDE_BY_SIDE_IIR
+       #if SAVU_SSE2
         if (together && N > 1)
         {
             std::array<float, N> diffusions {};
@@ -304,7 +304,7 @@ void ToneStage::process (const std::array<ToneStage*, N>& stages, const std::arr
     }
 }
 
-#if SAVU_SIDE_BY_SIDE_IIR
+#if SAVU_SSE2
 template <size_t N>
 void ToneStage::filterStretches (const std::array<ToneStage*, N>& stages, const std::array<float*, N>& lefts,
                                  const std::array<float*, N>& rights, int start, int numSamples) noexcept
