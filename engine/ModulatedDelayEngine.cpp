@@ -85,6 +85,13 @@ void ModulatedDelayEngine::updatePanGains (float newWidth) noexcept
     lastWidth = newWidth;
 }
 
+float ModulatedDelayEngine::outputGainFor (float limitedDepth) noexcept
+{
+    // (min(depth, 0.5) · 2 + 1) / 4: unity for four taps at depth 0, raised
+    // up to 2 as the sweep spreads the taps and their sum loses coherence.
+    return (juce::jmin (limitedDepth, 0.5f) * 2.0f + 1.0f) / static_cast<float> (numLines);
+}
+
 void ModulatedDelayEngine::processSample (float& left, float& right) noexcept
 {
     for (size_t i = 0; i < static_cast<size_t> (numLines); ++i)
@@ -118,9 +125,7 @@ void ModulatedDelayEngine::processSample (float& left, float& right) noexcept
         }
     }
 
-    // (min(depth, 0.5) · 2 + 1) / 4: unity for four taps at depth 0, raised
-    // up to 2 as the sweep spreads the taps and their sum loses coherence.
-    const float gain = (juce::jmin (dep, 0.5f) * 2.0f + 1.0f) / static_cast<float> (numLines);
+    const float gain = outputGainFor (dep);
     left = sumLeft * gain;
     right = sumRight * gain;
 }
@@ -180,7 +185,7 @@ void ModulatedDelayEngine::modulateStretch (int numSamples) noexcept
             s.pan[1][i] = panRightGain[0];
             s.pan[2][i] = panLeftGain[1];
             s.pan[3][i] = panRightGain[1];
-            s.gain[i] = (juce::jmin (dep, 0.5f) * 2.0f + 1.0f) / static_cast<float> (numLines);
+            s.gain[i] = outputGainFor (dep);
         }
 
         return;
@@ -213,7 +218,7 @@ void ModulatedDelayEngine::modulateStretch (int numSamples) noexcept
     std::fill_n (s.pan[1].begin(), count, panRightGain[0]);
     std::fill_n (s.pan[2].begin(), count, panLeftGain[1]);
     std::fill_n (s.pan[3].begin(), count, panRightGain[1]);
-    std::fill_n (s.gain.begin(), count, (juce::jmin (dep, 0.5f) * 2.0f + 1.0f) / static_cast<float> (numLines));
+    std::fill_n (s.gain.begin(), count, outputGainFor (dep));
 }
 
 void ModulatedDelayEngine::process (float* left, float* right, int numSamples) noexcept

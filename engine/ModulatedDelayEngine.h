@@ -122,6 +122,9 @@ private:
         returns the limited depth. */
     float advanceModulation (std::array<float, 2 * numLines>& delaysInSamples) noexcept;
 
+    /** The output gain for a depth limited to [0, 1]. */
+    static float outputGainFor (float limitedDepth) noexcept;
+
     /** advanceModulation for every sample of a stretch, into the stretch's
         delays, pan gains and output gains. */
     void modulateStretch (int numSamples) noexcept;

@@ -179,11 +179,10 @@ void RandomLfo::advancePlainSamples (const std::array<RandomLfo*, N>& sources, c
 {
    #if SAVU_SSE2
     // Two sources to a register; an odd last one pairs with a still lane
-    // that writes to scratch space.
+    // whose values go nowhere.
     constexpr auto pairs = (N + 1) / 2;
     __m128d times[pairs], intervals[pairs], values[pairs], steps[pairs];
     std::array<float*, 2 * pairs> destinations {};
-    std::array<float, 1> scratch {};
 
     for (size_t p = 0; p < pairs; ++p)
     {
@@ -197,7 +196,7 @@ void RandomLfo::advancePlainSamples (const std::array<RandomLfo*, N>& sources, c
         steps[p] = _mm_setr_pd (first.smoother.isSmoothing() ? first.smoother.getStep() : 0.0,
                                 ! still && second.smoother.isSmoothing() ? second.smoother.getStep() : 0.0);
         destinations[2 * p] = outputs[2 * p] + offset;
-        destinations[2 * p + 1] = still ? scratch.data() : outputs[2 * p + 1] + offset;
+        destinations[2 * p + 1] = still ? nullptr : outputs[2 * p + 1] + offset;
     }
 
     for (int n = 0; n < numSamples; ++n)
@@ -208,8 +207,9 @@ void RandomLfo::advancePlainSamples (const std::array<RandomLfo*, N>& sources, c
             values[p] = _mm_add_pd (values[p], steps[p]);
             const auto out = _mm_cvtpd_ps (values[p]);
             _mm_store_ss (destinations[2 * p] + n, out);
-            _mm_store_ss (2 * p + 1 < N ? destinations[2 * p + 1] + n : scratch.data(),
-                          _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
+
+            if (2 * p + 1 < N)
+                _mm_store_ss (destinations[2 * p + 1] + n, _mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
         }
     }
 
