@@ -54,8 +54,7 @@ void modulatedDelayEngine (benchmark::State& state)
     {
         block.refill();
 
-        for (size_t n = 0; n < blockSize; ++n)
-            engine.processSample (block.channels[0][n], block.channels[1][n]);
+        engine.process (block.channels[0].data(), block.channels[1].data(), static_cast<int> (blockSize));
 
         benchmark::DoNotOptimize (block.channels);
     }

@@ -35,8 +35,9 @@ void reportSampleRate (benchmark::State& state)
                                                       benchmark::Counter::kIsRate);
 }
 
-// The diffuser as the feedback branches run it: full diffusion, slow
-// modulation of every delay.
+// The diffuser sample by sample with the feedback branches' settings: full
+// diffusion, slow modulation of every delay. (The branches run it stretch by
+// stretch; the whole-plug-in benchmark covers that.)
 void allPassDiffuser (benchmark::State& state)
 {
     const juce::ScopedNoDenormals noDenormals;

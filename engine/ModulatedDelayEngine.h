@@ -19,12 +19,13 @@
     constant-power width pan and summed. The output is fully wet.
 
     Settings: the owner sets the targets of rate, depth and width at any time
-    on the audio thread (setTargetValue); processSample advances them one step
+    on the audio thread (setTargetValue); processing advances them one step
     per sample. Ramp lengths are fixed in samples by prepare, which also snaps
     every setting to its target.
 
-    Threading: prepare, reset and processSample run on the owner's audio
-    thread (or before it starts), never at once; none allocates or locks.
+    Threading: prepare, reset, process and processSample run on the owner's
+    audio thread (or before it starts), never at once; none allocates or
+    locks.
 */
 class ModulatedDelayEngine
 {

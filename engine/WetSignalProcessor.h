@@ -14,8 +14,8 @@
 /** The whole wet path of the effect.
 
     The stereo block runs through the two pre-delay lines (silenced after
-    them while freeze is on), sample by sample through the modulated delay
-    network and the tone stage, and is then heard only through the three
+    them while freeze is on), the modulated delay network and, sample by
+    sample, the tone stage, and is then heard only through the three
     feedback branches: the output is the sum of the branch outputs, each
     scaled by its own smoothed gain. With all three gains at 0 the output is
     silent.
