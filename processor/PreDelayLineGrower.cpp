@@ -47,6 +47,11 @@ void PreDelayLineGrower::start()
         startThread (juce::Thread::Priority::low);
 }
 
+void PreDelayLineGrower::stop()
+{
+    stopThread (-1);
+}
+
 void PreDelayLineGrower::request (int numSamples) noexcept
 {
     requestedSize.store (numSamples, std::memory_order_relaxed);

@@ -39,6 +39,12 @@ public:
         audio thread. Until it runs, requests wait. */
     void start();
 
+    /** Stops the worker while no audio runs (letting a ring that is being
+        made finish first), so that an instance the host has put aside keeps
+        no thread waking. What is on its way stays for the next start.
+        Never on the audio thread. */
+    void stop();
+
     /** Asks for lines of numSamples samples; 0 (or anything the lines
         already hold) withdraws the request. Audio thread; stores an atomic. */
     void request (int numSamples) noexcept;

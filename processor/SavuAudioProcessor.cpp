@@ -141,6 +141,12 @@ float SavuAudioProcessor::levelToGain (float levelDb, bool enabled) const noexce
     return enabled && levelDb > minimumGainDb ? std::pow (10.0f, 0.05f * levelDb) : 0.0f;
 }
 
+void SavuAudioProcessor::releaseResources()
+{
+    // prepareToPlay starts it again.
+    preDelayLineGrower.stop();
+}
+
 void SavuAudioProcessor::prepareProcessing (double newSampleRate, int maximumExpectedSamplesPerBlock)
 {
     sampleRate = newSampleRate;

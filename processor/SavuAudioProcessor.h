@@ -38,7 +38,7 @@ public:
 
     /** The product name, "Savu". */
     const juce::String getName() const override;
-    void releaseResources() override {}
+    void releaseResources() override;
     double getTailLengthSeconds() const override;
     void reset() override;
 

@@ -162,3 +162,22 @@ TEST (PreDelayLineGrower, DestructionFreesWhatIsOnItsWay)
     // A leak would be tens of megabytes.
     EXPECT_LT ((double) bytesInUse(), (double) before + 1.0e6);
 }
+
+// A processor the host has put aside stops the worker; a request made
+// meanwhile waits, and is served once the worker runs again.
+TEST (PreDelayLineGrower, AStoppedWorkerServesNothingUntilStartedAgain)
+{
+    Lines lines;
+    prepareLines (lines, 1000);
+
+    PreDelayLineGrower grower;
+    grower.start();
+    grower.stop();
+    grower.request (3000);
+
+    juce::Thread::sleep (120); // three of the idle worker's looks
+    EXPECT_FALSE (grower.hasDelivery());
+
+    grower.start();
+    ASSERT_TRUE (pollUntil ([&] { grower.takeDelivery (lines); return lines[0].getSize() == 3000; }));
+}
