@@ -254,14 +254,17 @@ TEST_F (MainComponentTest, LaysEverythingOutInProportionTo920By308)
     EXPECT_EQ (view.getSizeSlider().getSlider().getBounds(), view.getSizeSlider().getLocalBounds());
 }
 
-TEST_F (MainComponentTest, ATinyViewLeavesNoNegativeSizes)
+// JUCE turns a negative width or height into 0 by itself; what the layout
+// must keep is every control inside the view, from the smallest editor
+// (200 px high: a main band of 460 x 154) to a large one.
+TEST_F (MainComponentTest, EveryControlStaysInsideTheViewAtEveryEditorSize)
 {
-    for (const auto size : { juce::Point<int> (0, 0), juce::Point<int> (3, 2), juce::Point<int> (40, 500), juce::Point<int> (900, 4) })
+    for (const auto size : { juce::Point<int> (460, 154), juce::Point<int> (920, 308), juce::Point<int> (1840, 616), juce::Point<int> (4600, 1540) })
     {
         view.setSize (size.x, size.y);
 
         for (auto* child : view.getChildren())
-            EXPECT_TRUE (child->getWidth() >= 0 && child->getHeight() >= 0)
+            EXPECT_TRUE (view.getLocalBounds().contains (child->getBounds()))
                 << size.toString() << ": " << child->getBounds().toString();
     }
 }

@@ -47,9 +47,11 @@ TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTen
 
         instance->processBlock (buffer, midi);
 
+        // Sample by sample: a magnitude can pass over a NaN.
         for (int channel = 0; channel < 2; ++channel)
-            if (! std::isfinite (buffer.getMagnitude (channel, 0, blockSize)))
-                allFinite = false;
+            for (int i = 0; i < blockSize; ++i)
+                if (! std::isfinite (buffer.getSample (channel, i)))
+                    allFinite = false;
     });
 
     // What the first round leaves behind for good (the plug-in's own hidden

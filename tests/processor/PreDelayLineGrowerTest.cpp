@@ -152,10 +152,11 @@ TEST (PreDelayLineGrower, DestructionFreesWhatIsOnItsWay)
     }
 
     {
-        // Destroyed while the worker may be making the rings.
+        // Destroyed while the worker may be making the rings: the request is
+        // there before it starts, so its first look finds it.
         PreDelayLineGrower grower;
-        grower.start();
         grower.request (4 * bigRing);
+        grower.start();
         juce::Thread::sleep (11);
     }
 
