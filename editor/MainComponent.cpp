@@ -160,10 +160,6 @@ MainComponent::~MainComponent()
 
     for (auto* control : { &sizeSlider, &diffusionSlider })
         control->removeMouseListener (this);
-
-    lockButton.reset();
-    wetButton.reset();
-    dryButton.reset();
 }
 
 std::array<MainComponent::SliderControl*, 17> MainComponent::getSliderControls() noexcept

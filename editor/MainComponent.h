@@ -157,6 +157,7 @@ private:
     SliderControl highCutSlider;
     SliderControl drySlider;
     SliderControl wetSlider;
+    // Last of the controls, so the lock, wet and dry buttons go first.
     std::unique_ptr<ToggleControl> dryButton;
     std::unique_ptr<ToggleControl> wetButton;
     std::unique_ptr<LockButton> lockButton;
