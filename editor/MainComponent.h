@@ -59,7 +59,8 @@ public:
     void paint (juce::Graphics& g) override;
 
     /** A soft glow over the freeze button while frozen, a weaker one over the
-        sync button while synced. */
+        sync button while synced. Each glow lies within its button, whose
+        repaint on a toggle covers it. */
     void paintOverChildren (juce::Graphics& g) override;
 
     /** Everything in proportion to the panel's size. */
