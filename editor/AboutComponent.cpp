@@ -16,9 +16,9 @@ AboutComponent::AboutComponent (SavuAudioProcessor& owner)
       backgroundColour (defaultBackground),
       titleLabel ({}, "SAVU"),
       versionLabel ({}, processor.getVersionInfoText()),
-      legalLabel1 ({}, "Savu and its logo are trademarks of Olvane."),
-      legalLabel2 ({}, juce::String::charToString (0x00a9) + " " + juce::String (processor.getCopyrightYear())
-                           + " Olvane. All rights reserved."),
+      legalLabel1 ({}, "Savu and its logo are trademarks of " + processor.getCompanyName() + "."),
+      legalLabel2 ({}, juce::String::charToString (0x00a9) + " " + juce::String (processor.getCopyrightYear()) + " "
+                           + processor.getCompanyName() + ". All rights reserved."),
       webLabel ({}, juce::URL (SavuAudioProcessor::getMakerWebAddress()).getDomain())
 {
     // Clicks on the texts are clicks on the panel, which hides it.

@@ -160,10 +160,6 @@ MainComponent::~MainComponent()
 
     for (auto* control : { &sizeSlider, &diffusionSlider })
         control->removeMouseListener (this);
-
-    lockButton.reset();
-    wetButton.reset();
-    dryButton.reset();
 }
 
 std::array<MainComponent::SliderControl*, 17> MainComponent::getSliderControls() noexcept
@@ -357,10 +353,6 @@ void MainComponent::timerCallback()
         const auto alpha = value <= 0.0f ? 0.1f : 0.55f + 0.45f * value;
         knob->getSlider().setColour (juce::Slider::thumbColourId, thumb.withAlpha (alpha));
     }
-
-    // The glows lie over these buttons.
-    repaint (freezeButton->getBounds());
-    repaint (syncButton->getBounds());
 }
 
 void MainComponent::mouseEnter (const juce::MouseEvent& event)

@@ -59,7 +59,8 @@ public:
     void paint (juce::Graphics& g) override;
 
     /** A soft glow over the freeze button while frozen, a weaker one over the
-        sync button while synced. */
+        sync button while synced. Each glow lies within its button, whose
+        repaint on a toggle covers it. */
     void paintOverChildren (juce::Graphics& g) override;
 
     /** Everything in proportion to the panel's size. */
@@ -157,6 +158,7 @@ private:
     SliderControl highCutSlider;
     SliderControl drySlider;
     SliderControl wetSlider;
+    // Last of the controls, so the lock, wet and dry buttons go first.
     std::unique_ptr<ToggleControl> dryButton;
     std::unique_ptr<ToggleControl> wetButton;
     std::unique_ptr<LockButton> lockButton;

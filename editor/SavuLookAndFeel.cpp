@@ -37,38 +37,11 @@ juce::DropShadow controlShadow (float alpha, int radius, juce::Point<int> offset
     return juce::DropShadow (juce::Colours::black.withAlpha (alpha), radius, offset);
 }
 
-struct MouseState
-{
-    bool over = false;
-    bool pressed = false;
-};
-
-/** Whether a pointer is over the component or one of its children (a touch
-    only counts while it presses), and whether such a pointer is pressing. */
-MouseState mouseStateOf (const juce::Component& component)
-{
-    MouseState state;
-
-    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
-    {
-        const auto* under = source.getComponentUnderMouse();
-
-        if (under == nullptr || ! (under == &component || component.isParentOf (under)))
-            continue;
-
-        if (source.isTouch() && ! source.isDragging())
-            continue;
-
-        state.over = true;
-        state.pressed = state.pressed || source.isDragging();
-    }
-
-    return state;
-}
-
+/** A pointer over the component or one of its children, where a touch only
+    counts while it presses. */
 bool isMouseOverEnabled (const juce::Component& component)
 {
-    return component.isEnabled() && mouseStateOf (component).over;
+    return component.isEnabled() && component.isMouseOverOrDragging (true);
 }
 
 /** The point at this angle (0 up, clockwise) and radius around the centre. */
@@ -258,17 +231,16 @@ juce::Point<int> SavuLookAndFeel::getShadowOffset (const juce::Component& compon
     if (! component.isEnabled())
         return {};
 
-    const auto state = mouseStateOf (component);
     const auto mods = juce::ModifierKeys::currentModifiers;
 
     // Such presses never reach the control, so its shadow must not move.
     if (mods.isRightButtonDown() || (mods.isCtrlDown() && mods.isAltDown()))
         return { 1, 1 };
 
-    if (state.pressed)
+    if (component.isMouseButtonDown (true))
         return {};
 
-    return state.over ? juce::Point<int> (1, 2) : juce::Point<int> (1, 1);
+    return component.isMouseOverOrDragging (true) ? juce::Point<int> (1, 2) : juce::Point<int> (1, 1);
 }
 
 float SavuLookAndFeel::getAnimationProgress (juce::Component& component, float fallback)

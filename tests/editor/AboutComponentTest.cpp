@@ -58,6 +58,21 @@ TEST_F (AboutComponentTest, ShowsTheTitleTheVersionLineAndTheMakersHost)
     EXPECT_FALSE (web.containsChar ('/'));
 }
 
+TEST_F (AboutComponentTest, TheLegalLinesNameTheProcessorsMakerAndCopyrightYear)
+{
+    // Children in creation order: title, version, blank, the two legal lines, web.
+    auto* trademark = dynamic_cast<juce::Label*> (panel.getChildComponent (3));
+    auto* copyright = dynamic_cast<juce::Label*> (panel.getChildComponent (4));
+    ASSERT_NE (trademark, nullptr);
+    ASSERT_NE (copyright, nullptr);
+
+    const auto maker = processor.getCompanyName();
+    ASSERT_FALSE (maker.isEmpty());
+    EXPECT_EQ (trademark->getText(), "Savu and its logo are trademarks of " + maker + ".");
+    EXPECT_EQ (copyright->getText(), juce::String::charToString (0x00a9) + " " + juce::String (processor.getCopyrightYear())
+                                         + " " + maker + ". All rights reserved.");
+}
+
 TEST_F (AboutComponentTest, LaysOutTheTextsInTheMiddleOfThePanel)
 {
     EXPECT_EQ (panel.getTitleLabel().getBounds(), juce::Rectangle<int> (12, 74, 896, 111));

@@ -547,6 +547,57 @@ TEST_F (MainComponentTest, FreezeAndSyncGlowWhileOn)
     EXPECT_LT (syncOn.getBrightness() - syncOff.getBrightness(), freezeOn.getBrightness() - freezeOff.getBrightness());
 }
 
+/** Stands in for the view's cached image to learn which of its areas are
+    marked for repainting; the view draws nothing while it is installed. */
+struct RepaintedAreas : public juce::CachedComponentImage
+{
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { all = true; return true; }
+    bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
+    void releaseResources() override {}
+
+    bool cover (juce::Rectangle<int> area) const { return all || areas.containsRectangle (area); }
+
+    juce::RectangleList<int> areas;
+    bool all = false;
+};
+
+TEST_F (MainComponentTest, SwitchingFreezeOrSyncRepaintsTheirGlows)
+{
+    view.setVisible (true);
+    tick();
+
+    auto* repainted = new RepaintedAreas(); // owned by the view
+    view.setCachedComponentImage (repainted);
+
+    struct Case
+    {
+        const char* parameterID;
+        float value;
+        juce::Component& button;
+    };
+
+    const Case cases[] = { { "freeze", 1.0f, view.getFreezeButton() },
+                           { "predelaySyncOption", 1.0f, view.getSyncButton() },
+                           { "freeze", 0.0f, view.getFreezeButton() },
+                           { "predelaySyncOption", 0.0f, view.getSyncButton() } };
+
+    for (const auto& [parameterID, value, button] : cases)
+    {
+        SCOPED_TRACE (juce::String (parameterID) + " " + juce::String (value));
+        repainted->areas.clear();
+        repainted->all = false;
+
+        setNormalised (parameterID, value);
+        tick();
+
+        // The glow lies over the button, within its bounds.
+        EXPECT_TRUE (repainted->cover (button.getBounds()));
+    }
+
+    view.setCachedComponentImage (nullptr);
+}
+
 TEST_F (MainComponentTest, PropertiesAndTextBoxesTellTheLookAndFeelHowToDrawEachControl)
 {
     const auto property = [] (juce::Component& c, const char* name) { return (bool) c.getProperties()[name]; };
