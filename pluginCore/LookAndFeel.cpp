@@ -33,14 +33,6 @@ juce::Colour lightened (juce::Colour colour, float k) noexcept
     return juce::Colour (lighten (colour.getRed()), lighten (colour.getGreen()),
                          lighten (colour.getBlue()), colour.getAlpha());
 }
-
-bool isVerticalStyle (juce::Slider::SliderStyle style) noexcept
-{
-    return style == juce::Slider::LinearVertical
-        || style == juce::Slider::LinearBarVertical
-        || style == juce::Slider::TwoValueVertical
-        || style == juce::Slider::ThreeValueVertical;
-}
 } // namespace
 
 //==============================================================================
@@ -271,7 +263,7 @@ juce::Font LookAndFeel::getLabelFont (juce::Label& label)
     if (const auto* slider = label.findParentComponentOfClass<juce::Slider>())
     {
         const auto side = properties["vertical"] ? label.getWidth() : label.getHeight();
-        return base.withHeight ((float) side * (isVerticalStyle (slider->getSliderStyle()) ? 0.6f : 0.9f));
+        return base.withHeight ((float) side * (slider->isVertical() ? 0.6f : 0.9f));
     }
 
     if (label.findParentComponentOfClass<TooltipDisplayComponent>() != nullptr)
