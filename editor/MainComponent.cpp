@@ -37,20 +37,6 @@ enum WatchedParameter : size_t
 // Locked faders are drawn with their thumb colour scaled by 1 / (1 + 0.6).
 constexpr float lockedTintDarkening = 0.6f;
 
-juce::Colour scaled (juce::Colour colour, float factor) noexcept
-{
-    const auto channel = [factor] (juce::uint8 c) { return (juce::uint8) (int) ((float) c * factor); };
-    return juce::Colour (channel (colour.getRed()), channel (colour.getGreen()), channel (colour.getBlue()),
-                         colour.getAlpha());
-}
-
-juce::Colour lightened (juce::Colour colour, float factor) noexcept
-{
-    const auto channel = [factor] (juce::uint8 c) { return (juce::uint8) (int) (255.0f - (255.0f - (float) c) * factor); };
-    return juce::Colour (channel (colour.getRed()), channel (colour.getGreen()), channel (colour.getBlue()),
-                         colour.getAlpha());
-}
-
 /** Takes `amount` (at most what is left) from the left of `region`. */
 juce::Rectangle<int> takeLeft (juce::Rectangle<int>& region, int amount)
 {
@@ -184,7 +170,7 @@ MainComponent::IconColours MainComponent::getIconColours() const
 {
     const auto track = feedbackSlider.findColour (juce::Slider::trackColourId);
     const auto thumb = feedbackSlider.findColour (juce::Slider::thumbColourId);
-    return { track, thumb, lightened (track, 0.8333333f), scaled (thumb, 0.9259259f) };
+    return { track, thumb, ov::pluginCore::LookAndFeel::lightenedTowardsWhite (track, 0.8333333f), ov::pluginCore::LookAndFeel::scaledTowardsBlack (thumb, 0.9259259f) };
 }
 
 std::unique_ptr<MainComponent::ToggleControl> MainComponent::makeIconToggle (const juce::String& parameterID,
@@ -330,7 +316,7 @@ void MainComponent::timerCallback()
     wetSlider.setEnabled (getWatchedValue (watchedWetEnabled) > 0.5f);
 
     const auto thumb = getLookAndFeel().findColour (juce::Slider::thumbColourId);
-    const auto tint = scaled (thumb, 1.0f / (1.0f + (lockButton->getToggleState() ? lockedTintDarkening : 0.0f)));
+    const auto tint = ov::pluginCore::LookAndFeel::scaledTowardsBlack (thumb, 1.0f / (1.0f + (lockButton->getToggleState() ? lockedTintDarkening : 0.0f)));
 
     for (auto* fader : { &drySlider, &wetSlider })
         fader->getSlider().setColour (juce::Slider::thumbColourId, tint);
@@ -401,7 +387,7 @@ void MainComponent::paint (juce::Graphics& g)
 void MainComponent::paintGlow (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<float> centre,
                                juce::Point<float> edge, float centreAlpha) const
 {
-    const auto base = scaled (feedbackSlider.findColour (juce::Slider::thumbColourId), 0.8333333f);
+    const auto base = ov::pluginCore::LookAndFeel::scaledTowardsBlack (feedbackSlider.findColour (juce::Slider::thumbColourId), 0.8333333f);
     g.setGradientFill (juce::ColourGradient (base.withAlpha (centreAlpha), centre, base.withAlpha ((juce::uint8) 0),
                                              edge, true));
     g.fillRect (area);

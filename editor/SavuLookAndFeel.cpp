@@ -16,22 +16,6 @@
 
 namespace
 {
-/** Each of red, green and blue moves towards white: 255 - (255 - c) * k. */
-juce::Colour lightened (juce::Colour colour, float k) noexcept
-{
-    const auto lighten = [k] (juce::uint8 c) { return (juce::uint8) (int) (255.0f - (255.0f - (float) c) * k); };
-    return juce::Colour (lighten (colour.getRed()), lighten (colour.getGreen()), lighten (colour.getBlue()),
-                         colour.getAlpha());
-}
-
-/** Each of red, green and blue moves towards black: c * k. */
-juce::Colour scaled (juce::Colour colour, float k) noexcept
-{
-    const auto scale = [k] (juce::uint8 c) { return (juce::uint8) (int) ((float) c * k); };
-    return juce::Colour (scale (colour.getRed()), scale (colour.getGreen()), scale (colour.getBlue()),
-                         colour.getAlpha());
-}
-
 juce::DropShadow controlShadow (float alpha, int radius, juce::Point<int> offset)
 {
     return juce::DropShadow (juce::Colours::black.withAlpha (alpha), radius, offset);
@@ -173,7 +157,7 @@ juce::TextEditor* SavuLookAndFeel::SliderLabelComp::createEditorComponent()
 
 //==============================================================================
 SavuLookAndFeel::SavuLookAndFeel()
-    : accentColour (lightened (juce::Colours::lightblue, 1.0f / 1.4f))
+    : accentColour (lightenedTowardsWhite (juce::Colours::lightblue, 1.0f / 1.4f))
 {
     setupColours();
 }
@@ -188,7 +172,7 @@ void SavuLookAndFeel::setupColours()
     const auto accent = accentColour;
     const auto contrast = bg.contrasting (1.0f);
     const auto transparent = juce::Colours::transparentBlack;
-    const auto panel = scaled (bg, 1.0f / 1.05f);
+    const auto panel = scaledTowardsBlack (bg, 1.0f / 1.05f);
 
     setColour (juce::Label::backgroundColourId, transparent);
     setColour (juce::Label::textColourId, accent);
@@ -213,12 +197,12 @@ void SavuLookAndFeel::setupColours()
     setColour (juce::PopupMenu::highlightedBackgroundColourId, accent);
     setColour (juce::PopupMenu::highlightedTextColourId, bg);
     setColour (juce::ScrollBar::thumbColourId, bg.contrasting (0.2f));
-    setColour (UpdateChangeLogComponent::backgroundColourId, scaled (bg, 1.0f / 1.1f));
-    setColour (DisplayTextComponent::backgroundColourId, scaled (bg, 1.0f / 1.4f));
+    setColour (UpdateChangeLogComponent::backgroundColourId, scaledTowardsBlack (bg, 1.0f / 1.1f));
+    setColour (DisplayTextComponent::backgroundColourId, scaledTowardsBlack (bg, 1.0f / 1.4f));
     setColour (DisplayTextComponent::textColourId, contrast);
     setColour (TooltipDisplayComponent::backgroundColourId, bg);
-    setColour (TooltipDisplayComponent::textColourId, scaled (contrast, 1.0f / 1.4f));
-    setColour (TooltipDisplayComponent::highlightedTextColourId, lightened (contrast, 1.0f / 1.4f));
+    setColour (TooltipDisplayComponent::textColourId, scaledTowardsBlack (contrast, 1.0f / 1.4f));
+    setColour (TooltipDisplayComponent::highlightedTextColourId, lightenedTowardsWhite (contrast, 1.0f / 1.4f));
     setColour (TooltipDisplayComponent::defaultTextColourId, juce::Colours::lightcoral);
     setColour (PluginHeaderComponent::backgroundColourId, panel);
     setColour (PresetsBar::colourId, panel);
@@ -329,11 +313,11 @@ void SavuLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& butto
     else
     {
         const auto dimming = ! button.isEnabled() ? 0.4f : (shouldDrawButtonAsHighlighted ? 0.0f : 0.1f);
-        const auto colour = scaled (button.findColour (juce::TextButton::textColourOffId), 1.0f / (1.0f + dimming));
+        const auto colour = scaledTowardsBlack (button.findColour (juce::TextButton::textColourOffId), 1.0f / (1.0f + dimming));
 
         if ((bool) button.getProperties()["lightShadow"])
-            g.setGradientFill (juce::ColourGradient::vertical (lightened (colour, 1.0f / 1.2f), 0.3f * (float) h,
-                                                               lightened (colour, 1.0f / 1.1f), 0.35f * (float) h));
+            g.setGradientFill (juce::ColourGradient::vertical (lightenedTowardsWhite (colour, 1.0f / 1.2f), 0.3f * (float) h,
+                                                               lightenedTowardsWhite (colour, 1.0f / 1.1f), 0.35f * (float) h));
         else
             g.setColour (colour);
     }
@@ -365,14 +349,14 @@ void SavuLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b
     auto colour = button.findColour (juce::ToggleButton::textColourId);
 
     if (! button.isEnabled())
-        colour = scaled (colour, 1.0f / 1.4f);
+        colour = scaledTowardsBlack (colour, 1.0f / 1.4f);
 
     const auto& properties = button.getProperties();
 
     if ((bool) properties["knobShadow"])
-        g.setGradientFill (juce::ColourGradient::vertical (scaled (colour, 1.0f / 1.07f), 0.45f * h, colour, 0.55f * h));
+        g.setGradientFill (juce::ColourGradient::vertical (scaledTowardsBlack (colour, 1.0f / 1.07f), 0.45f * h, colour, 0.55f * h));
     else if ((bool) properties["lightShadow"])
-        g.setGradientFill (juce::ColourGradient::vertical (lightened (colour, 1.0f / 1.02f), 0.3f * h, colour, 0.35f * h));
+        g.setGradientFill (juce::ColourGradient::vertical (lightenedTowardsWhite (colour, 1.0f / 1.02f), 0.3f * h, colour, 0.35f * h));
     else
         g.setColour (colour);
 
@@ -400,17 +384,17 @@ void SavuLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& component
         colour = accentColour;
 
         if (shouldDrawButtonAsHighlighted && enabled)
-            colour = lightened (colour, 1.0f / 1.4f);
+            colour = lightenedTowardsWhite (colour, 1.0f / 1.4f);
     }
     else
     {
         colour = findColour (juce::Slider::trackColourId);
 
         if (shouldDrawButtonAsHighlighted)
-            colour = lightened (colour, 1.0f / 1.15f);
+            colour = lightenedTowardsWhite (colour, 1.0f / 1.15f);
     }
 
-    g.setColour (scaled (colour, dimming));
+    g.setColour (scaledTowardsBlack (colour, dimming));
     g.fillEllipse (x + w / 8.0f, y + w / 8.0f, std::max (0.0f, w - w / 4.0f), std::max (0.0f, h - w / 4.0f));
 }
 
@@ -633,7 +617,7 @@ void SavuLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int wid
     const auto alphaMultiplier = slider.isEnabled() ? 1.0f : 0.5f;
 
     const auto thickness = std::max (1.0f, (float) width / (slider.getTextBoxWidth() == 0 ? 3.5f : 15.0f));
-    const auto trackColour = lightened (slider.findColour (juce::Slider::trackColourId), 1.0f / (1.0f + 0.15f * animation))
+    const auto trackColour = lightenedTowardsWhite (slider.findColour (juce::Slider::trackColourId), 1.0f / (1.0f + 0.15f * animation))
                                  .withAlpha (alphaMultiplier);
     const auto fillColour = slider.findColour (juce::Slider::thumbColourId).withAlpha (alphaMultiplier);
 
@@ -688,15 +672,15 @@ void SavuLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
     const auto enabled = slider.isEnabled();
     const auto alphaMultiplier = enabled ? 1.0f : 0.5f;
 
-    const auto trackColour = lightened (slider.findColour (juce::Slider::trackColourId), 1.0f / (1.0f + 0.15f * animation))
+    const auto trackColour = lightenedTowardsWhite (slider.findColour (juce::Slider::trackColourId), 1.0f / (1.0f + 0.15f * animation))
                                  .withMultipliedAlpha (alphaMultiplier);
     auto thumbColour = slider.findColour (juce::Slider::thumbColourId).withMultipliedAlpha (alphaMultiplier);
 
     if (! enabled)
-        thumbColour = scaled (thumbColour, 1.0f / 1.4f);
+        thumbColour = scaledTowardsBlack (thumbColour, 1.0f / 1.4f);
 
     if (over)
-        thumbColour = lightened (thumbColour, 1.0f / 1.06f);
+        thumbColour = lightenedTowardsWhite (thumbColour, 1.0f / 1.06f);
 
     if (isButtonSlider (slider))
     {
@@ -786,7 +770,7 @@ void SavuLookAndFeel::drawButtonFormKnob (juce::Graphics& g, juce::Rectangle<flo
     g.fillPath (body);
 
     const auto hoverDarkening = 1.0f / (1.0f + 0.15f * animation);
-    g.setColour (scaled (slider.findColour (juce::Slider::thumbColourId), hoverDarkening).withMultipliedAlpha (alphaMultiplier));
+    g.setColour (scaledTowardsBlack (slider.findColour (juce::Slider::thumbColourId), hoverDarkening).withMultipliedAlpha (alphaMultiplier));
     g.drawRoundedRectangle (area.getX() + 0.5f, area.getY() + 0.5f, std::max (0.0f, area.getWidth() - 1.0f),
                             std::max (0.0f, area.getHeight() - 1.0f), cornerSize, 1.0f);
 
@@ -802,7 +786,7 @@ void SavuLookAndFeel::drawButtonFormKnob (juce::Graphics& g, juce::Rectangle<flo
     glyph.addTriangle (glyphX, centreY - 0.5f, glyphX + quarter, centreY - 0.5f, glyphX + quarter / 2.0f, centreY - 0.5f - tipHeight);
     glyph.addTriangle (glyphX, centreY + 0.5f, glyphX + quarter, centreY + 0.5f, glyphX + quarter / 2.0f, centreY + 0.5f + tipHeight);
 
-    g.setColour (scaled (slider.findColour (juce::Slider::textBoxTextColourId), hoverDarkening).withAlpha (alphaMultiplier));
+    g.setColour (scaledTowardsBlack (slider.findColour (juce::Slider::textBoxTextColourId), hoverDarkening).withAlpha (alphaMultiplier));
     g.fillPath (glyph);
 }
 
@@ -922,7 +906,7 @@ juce::Slider::SliderLayout SavuLookAndFeel::getSliderLayout (juce::Slider& slide
 void SavuLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging)
 {
     const auto track = findColour (juce::Slider::trackColourId);
-    g.setColour (isMouseOver || isMouseDragging ? lightened (track, 1.0f / 1.2f) : scaled (track, 1.0f / 1.2f));
+    g.setColour (isMouseOver || isMouseDragging ? lightenedTowardsWhite (track, 1.0f / 1.2f) : scaledTowardsBlack (track, 1.0f / 1.2f));
 
     const auto dot = (float) juce::roundToInt (0.22f * (float) std::min (w, h));
 

@@ -199,8 +199,13 @@ void FileListTreeItem::paintItem (juce::Graphics& g, int width, int height)
     {
         updateIcon (true);
 
-        if (icon.isNull())
+        // Where the system has no icons for files (Linux) the look-up never
+        // succeeds; asking again at every paint would only keep the thread busy.
+        if (icon.isNull() && ! iconLookupRequested)
+        {
+            iconLookupRequested = true;
             thread.addTimeSliceClient (this);
+        }
     }
 
     owner.getLookAndFeel().drawFileBrowserRow (g, width, height, file, file.getFileName(), &icon,

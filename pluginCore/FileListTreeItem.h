@@ -90,6 +90,7 @@ private:
 
     juce::CriticalSection iconLock;
     juce::Image icon;
+    bool iconLookupRequested = false;   // message thread only
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileListTreeItem)
 };

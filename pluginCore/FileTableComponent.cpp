@@ -1,6 +1,7 @@
 #include "pluginCore/FileTableComponent.h"
 
 #include "pluginCore/ExternalOpener.h"
+#include "pluginCore/LookAndFeel.h"
 #include "pluginCore/TableLabel.h"
 
 #include <utility>
@@ -10,17 +11,6 @@ namespace ov::pluginCore
 
 namespace
 {
-/** Each of red, green and blue moved towards white by the same fraction. */
-juce::Colour lighten (juce::Colour colour, float keptDistanceToWhite) noexcept
-{
-    const auto channel = [keptDistanceToWhite] (juce::uint8 c)
-    {
-        return (juce::uint8) (255.0f - (255.0f - (float) c) * keptDistanceToWhite);
-    };
-
-    return juce::Colour (channel (colour.getRed()), channel (colour.getGreen()), channel (colour.getBlue()), colour.getAlpha());
-}
-
 /** The cell label an event happened on, when it is a cell of a table. */
 const TableLabel* findCellLabel (const juce::MouseEvent& event)
 {
@@ -130,7 +120,7 @@ void FileTableComponent::paintRowBackground (juce::Graphics& g, int row, int wid
 
     if (selected)
     {
-        g.setColour (lighten (background, 0.90909088f));
+        g.setColour (LookAndFeel::lightenedTowardsWhite (background, 0.90909088f));
         g.fillRoundedRectangle (0.0f, 0.0f, (float) width, (float) height, 0.25f * (float) height);
     }
 }

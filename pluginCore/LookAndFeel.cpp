@@ -21,26 +21,6 @@ juce::Font makeEmbeddedFont (const char* data, int size)
 {
     return juce::Font (juce::Typeface::createSystemTypefaceFor (data, (size_t) size));
 }
-
-/** Moves each of red, green and blue towards white: 255 - (255 - c) * k. */
-juce::Colour lightened (juce::Colour colour, float k) noexcept
-{
-    const auto lighten = [k] (juce::uint8 c)
-    {
-        return (juce::uint8) (int) (255.0f - (255.0f - (float) c) * k);
-    };
-
-    return juce::Colour (lighten (colour.getRed()), lighten (colour.getGreen()),
-                         lighten (colour.getBlue()), colour.getAlpha());
-}
-
-bool isVerticalStyle (juce::Slider::SliderStyle style) noexcept
-{
-    return style == juce::Slider::LinearVertical
-        || style == juce::Slider::LinearBarVertical
-        || style == juce::Slider::TwoValueVertical
-        || style == juce::Slider::ThreeValueVertical;
-}
 } // namespace
 
 //==============================================================================
@@ -95,6 +75,22 @@ LookAndFeel::LookAndFeel()
 
 LookAndFeel::~LookAndFeel() = default;
 
+juce::Colour LookAndFeel::lightenedTowardsWhite (juce::Colour colour, float keptDistance) noexcept
+{
+    const auto k = juce::jlimit (0.0f, 1.0f, keptDistance);
+    const auto channel = [k] (juce::uint8 c) { return (juce::uint8) (255.0f - (255.0f - (float) c) * k); };
+    return juce::Colour (channel (colour.getRed()), channel (colour.getGreen()), channel (colour.getBlue()),
+                         colour.getAlpha());
+}
+
+juce::Colour LookAndFeel::scaledTowardsBlack (juce::Colour colour, float factor) noexcept
+{
+    const auto k = juce::jlimit (0.0f, 1.0f, factor);
+    const auto channel = [k] (juce::uint8 c) { return (juce::uint8) ((float) c * k); };
+    return juce::Colour (channel (colour.getRed()), channel (colour.getGreen()), channel (colour.getBlue()),
+                         colour.getAlpha());
+}
+
 int LookAndFeel::getFontHeightForWidth (juce::Font font, int availableWidth, int height, const juce::String& text) const
 {
     const auto measured = font.withHeight ((float) height).withHorizontalScale (1.0f);
@@ -119,7 +115,7 @@ void LookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar& scrollbar, 
     auto colour = scrollbar.findColour (juce::ScrollBar::thumbColourId);
 
     if (isMouseOver)
-        colour = lightened (colour, 0.8f);
+        colour = lightenedTowardsWhite (colour, 0.8f);
 
     const auto thumb = isScrollbarVertical ? juce::Rectangle<int> (x, thumbStartPosition, width, thumbSize)
                                            : juce::Rectangle<int> (thumbStartPosition, y, thumbSize, height);
@@ -271,7 +267,7 @@ juce::Font LookAndFeel::getLabelFont (juce::Label& label)
     if (const auto* slider = label.findParentComponentOfClass<juce::Slider>())
     {
         const auto side = properties["vertical"] ? label.getWidth() : label.getHeight();
-        return base.withHeight ((float) side * (isVerticalStyle (slider->getSliderStyle()) ? 0.6f : 0.9f));
+        return base.withHeight ((float) side * (slider->isVertical() ? 0.6f : 0.9f));
     }
 
     if (label.findParentComponentOfClass<TooltipDisplayComponent>() != nullptr)

@@ -59,6 +59,15 @@ public:
     LookAndFeel();
     ~LookAndFeel() override;
 
+    /** The colour with each of red, green and blue moved towards white,
+        keeping the fraction keptDistance (0 to 1, clamped) of its distance
+        to 255: 255 - (255 - c) * keptDistance, rounded down. Alpha stays. */
+    static juce::Colour lightenedTowardsWhite (juce::Colour colour, float keptDistance) noexcept;
+
+    /** The colour with each of red, green and blue multiplied by factor
+        (0 to 1, clamped), rounded down: moved towards black. Alpha stays. */
+    static juce::Colour scaledTowardsBlack (juce::Colour colour, float factor) noexcept;
+
     /** The largest font height, at most `height`, at which `text` in `font`
         (horizontal scale 1) is no wider than availableWidth; the width is
         assumed to grow in proportion to the height. Empty text keeps

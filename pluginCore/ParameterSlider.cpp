@@ -61,17 +61,11 @@ int ParameterSlider::getHoverZoneAt (float position) const
 
 void ParameterSlider::mouseDown (const juce::MouseEvent& e)
 {
-    if (isIgnoredMouseEvent (e))
-        return;
+    ComponentIgnoringRightButton::mouseDown (e);
 
-    juce::Slider::mouseDown (e);
-    removePopupEffect();
-}
-
-void ParameterSlider::mouseUp (const juce::MouseEvent& e)
-{
+    // The slider opens its value popup on the press.
     if (! isIgnoredMouseEvent (e))
-        juce::Slider::mouseUp (e);
+        removePopupEffect();
 }
 
 void ParameterSlider::mouseDoubleClick (const juce::MouseEvent& e)

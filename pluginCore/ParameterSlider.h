@@ -35,9 +35,11 @@ public:
         and the slider repaints. */
     void mouseMove (const juce::MouseEvent& e) override;
 
-    /** These three drop right-button and ctrl+alt events. */
+    /** The base's filtered press; then the value popup loses its shadow
+        (unless kept). */
     void mouseDown (const juce::MouseEvent& e) override;
-    void mouseUp (const juce::MouseEvent& e) override;
+
+    /** Drops right-button and ctrl+alt double clicks, and any on a disabled slider. */
     void mouseDoubleClick (const juce::MouseEvent& e) override;
 
     /** The slider's mapping, of 1 - proportion when inverted. */

@@ -6,17 +6,6 @@
 namespace ov::pluginCore
 {
 
-namespace
-{
-bool isRotaryStyle (juce::Slider::SliderStyle style) noexcept
-{
-    return style == juce::Slider::Rotary
-        || style == juce::Slider::RotaryHorizontalDrag
-        || style == juce::Slider::RotaryVerticalDrag
-        || style == juce::Slider::RotaryHorizontalVerticalDrag;
-}
-} // namespace
-
 PluginSliderControl::PluginSliderControl (PluginProcessor& owner,
                                           const juce::StringArray& ids,
                                           juce::Slider::SliderStyle style,
@@ -85,15 +74,9 @@ PluginSliderControl::~PluginSliderControl()
         processor.apvts.removeParameterListener (id, this);
 }
 
-bool PluginSliderControl::hasTwoValueStyle() const noexcept
-{
-    const auto style = slider->getSliderStyle();
-    return style == juce::Slider::TwoValueHorizontal || style == juce::Slider::TwoValueVertical;
-}
-
 void PluginSliderControl::lookAndFeelChanged()
 {
-    if (slider == nullptr || ! hasTwoValueStyle())
+    if (slider == nullptr || ! slider->isTwoValue())
         return;
 
     for (int index = 0; index < 2; ++index)
@@ -146,7 +129,7 @@ void PluginSliderControl::resized()
         return;
     }
 
-    if (isRotaryStyle (slider->getSliderStyle()))
+    if (slider->isRotary())
     {
         // Half of the caption band stays free below the caption.
         const auto band = (int) (h * 0.2);

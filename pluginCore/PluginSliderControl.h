@@ -91,7 +91,6 @@ public:
     void labelTextChanged (juce::Label* labelThatHasChanged) override;
 
 private:
-    bool hasTwoValueStyle() const noexcept;
     void showWaitingValueTexts();
     void layOutValueBoxes();
 

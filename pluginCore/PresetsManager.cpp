@@ -19,7 +19,7 @@ PresetsManager::PresetsManager (PluginProcessor& owner, PresetFolders presetFold
 
 PresetsManager::~PresetsManager()
 {
-    cancelPendingUpdate();
+    stopTimer();
 }
 
 juce::File PresetsManager::getCurrentPresetFile() const
@@ -46,10 +46,9 @@ void PresetsManager::setDirty (bool isDirty)
     if (dirty.exchange (isDirty) == isDirty)
         return;
 
+    // Elsewhere the timer picks the change up.
     if (juce::MessageManager::existsAndIsCurrentThread())
         tellListenersOfDirtyFlag();
-    else
-        triggerAsyncUpdate();
 }
 
 void PresetsManager::tellListenersOfDirtyFlag()
@@ -70,7 +69,6 @@ void PresetsManager::notifyPresetLoaded()
     if (! juce::MessageManager::existsAndIsCurrentThread())
     {
         presetLoadedPending = true;
-        triggerAsyncUpdate();
         return;
     }
 
@@ -83,7 +81,7 @@ void PresetsManager::notifyPresetRestored()
     notifyPresetLoaded();
 }
 
-void PresetsManager::handleAsyncUpdate()
+void PresetsManager::timerCallback()
 {
     tellListenersOfDirtyFlag();
 
@@ -195,12 +193,24 @@ bool PresetsManager::folderContainsPresets (const juce::File& folder) const
 
 void PresetsManager::addListener (Listener* listener)
 {
+    if (listeners.isEmpty())
+    {
+        // Nobody was listening while the timer was off: what changed before
+        // this listener came is not news to it.
+        dirtyFlagListenersHeard = dirty.load();
+        presetLoadedPending = false;
+        startTimer (pollIntervalMs);
+    }
+
     listeners.add (listener);
 }
 
 void PresetsManager::removeListener (Listener* listener)
 {
     listeners.remove (listener);
+
+    if (listeners.isEmpty())
+        stopTimer();
 }
 
 } // namespace ov::pluginCore

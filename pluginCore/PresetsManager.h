@@ -29,10 +29,13 @@ class PluginProcessor;
     flag is atomic and is set from whatever thread changes a parameter, the
     audio thread included. Listeners are added, removed and called on the
     message thread only: a change made there reaches them at once, a change
-    made on another thread through an asynchronous update, so an editor that
-    removes itself on the message thread is never called once it is gone.
+    made on another thread at the next poll of a message-thread timer that
+    runs while there are listeners, so an editor that removes itself on the
+    message thread is never called once it is gone. The timer, not JUCE's
+    asynchronous updater, carries those changes: posting a message takes the
+    message queue's lock on Linux, which the audio thread must not wait for.
 */
-class PresetsManager : private juce::AsyncUpdater
+class PresetsManager : private juce::Timer
 {
 public:
     /** Follows preset loads and the dirty flag, on the message thread. */
@@ -56,7 +59,11 @@ public:
         they are missing (failures are ignored: a folder that cannot be made
         simply holds no presets). The processor must outlive the manager. */
     PresetsManager (PluginProcessor& owner, PresetFolders presetFolders);
-    ~PresetsManager();
+    ~PresetsManager() override;
+
+    /** How often the message thread looks for changes made on other threads
+        while there are listeners: such a change reaches them within this time. */
+    static constexpr int pollIntervalMs = 30;
 
     /** The product's folders and extension. */
     const PresetFolders& getFolders() const noexcept { return folders; }
@@ -73,14 +80,14 @@ public:
 
     /** Stores the flag; when listeners last heard another value, every
         listener's dirtyStateChanged is called with it, the last added first:
-        at once on the message thread, else from an asynchronous update (the
-        value they then hear is the flag's value at that moment). Any thread;
-        on the audio thread it only posts a message, once per change. */
+        at once on the message thread, else at the next poll (the value they
+        then hear is the flag's value at that moment). Any thread; off the
+        message thread it only stores the atomic flag: no lock, no allocation. */
     void setDirty (bool isDirty);
 
     /** Tells the listeners, with presetLoaded, that the host's state restore
         made getCurrentPresetFile() the current preset: at once on the
-        message thread, else from an asynchronous update. Any thread. */
+        message thread, else at the next poll. Any thread. */
     void notifyPresetRestored();
 
     /** Loads a preset file into the processor (keeping the locked parameters'
@@ -126,16 +133,17 @@ public:
     /** True when the folder holds a preset file at any depth, also through shortcuts. */
     bool folderContainsPresets (const juce::File& folder) const;
 
-    /** Adds a listener once. Message thread. */
+    /** Adds a listener once; the first one starts the polling. A new first
+        listener is told only of changes made after it was added. Message thread. */
     void addListener (Listener* listener);
 
-    /** Message thread. */
+    /** Removing the last listener stops the polling. Message thread. */
     void removeListener (Listener* listener);
 
 private:
     void notifyPresetLoaded();
     void tellListenersOfDirtyFlag();
-    void handleAsyncUpdate() override;
+    void timerCallback() override;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
     juce::ListenerList<Listener> listeners;

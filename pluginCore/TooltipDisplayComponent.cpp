@@ -89,17 +89,24 @@ void TooltipDisplayComponent::timerCallback()
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     auto* component = mouse.isTouch() ? nullptr : mouse.getComponentUnderMouse();
 
-    showTooltipOf (component, component != nullptr && isForegroundProcess());
+    // Asking who is in front takes several round trips to the X server; only
+    // a tooltip that would show needs the answer.
+    const auto hasTooltip = tooltipOf (component).isNotEmpty();
+    showTooltipOf (component, hasTooltip && isForegroundProcess());
+}
+
+juce::String TooltipDisplayComponent::tooltipOf (juce::Component* component)
+{
+    if (auto* client = dynamic_cast<juce::TooltipClient*> (component))
+        if (! component->isCurrentlyBlockedByAnotherModalComponent())
+            return client->getTooltip();
+
+    return {};
 }
 
 void TooltipDisplayComponent::showTooltipOf (juce::Component* componentUnderMouse, bool processIsInFront)
 {
-    juce::String tooltip;
-
-    if (componentUnderMouse != nullptr && processIsInFront)
-        if (auto* client = dynamic_cast<juce::TooltipClient*> (componentUnderMouse))
-            if (! componentUnderMouse->isCurrentlyBlockedByAnotherModalComponent())
-                tooltip = client->getTooltip();
+    const auto tooltip = processIsInFront ? tooltipOf (componentUnderMouse) : juce::String();
 
     // Another control with the same text counts as a change too, and gets
     // its text rebuilt with the colours of this moment.

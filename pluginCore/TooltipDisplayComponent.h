@@ -58,7 +58,9 @@ public:
     void resized() override;
     void colourChanged() override;
 
-    /** One poll: the main mouse source's component (none for touch input). */
+    /** One poll: the main mouse source's component (none for touch input).
+        Whether this process is in front is asked only when that component
+        has a tooltip to show. */
     void timerCallback() override;
 
     /** The rest of a poll, for the component under the mouse (null for
@@ -75,6 +77,10 @@ public:
     const juce::AttributedString& getDisplayedText() const noexcept { return displayedText; }
 
 private:
+    /** The component's tooltip; empty for none, for a component that is no
+        TooltipClient, and while a modal component blocks it. */
+    static juce::String tooltipOf (juce::Component* component);
+
     void updateOpacity();
 
     juce::String currentTooltip;

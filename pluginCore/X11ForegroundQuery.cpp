@@ -102,21 +102,20 @@ bool X11ForegroundQuery::isProcessInFront (WindowId root, long processId, const 
     if (display == nullptr)
         return true;
 
-    // Looked up without creating them: an atom nobody made cannot name a property.
-    const auto activeWindowAtom = XInternAtom (display, "_NET_ACTIVE_WINDOW", True);
+    const auto activeWindow = findAtom (activeWindowAtom, "_NET_ACTIVE_WINDOW");
 
-    if (activeWindowAtom == None)
+    if (activeWindow == None)
         return true;
 
     ScopedErrorTrap trap (display);
-    const auto active = readFirstItem (display, root, activeWindowAtom, XA_WINDOW);
+    const auto active = readFirstItem (display, root, activeWindow, XA_WINDOW);
 
     if (trap.takeFailure() || ! active.has_value() || *active == None)
         return true;
 
-    if (const auto pidAtom = XInternAtom (display, "_NET_WM_PID", True); pidAtom != None)
+    if (const auto pidProperty = findAtom (pidAtom, "_NET_WM_PID"); pidProperty != None)
     {
-        const auto pid = readFirstItem (display, *active, pidAtom, XA_CARDINAL);
+        const auto pid = readFirstItem (display, *active, pidProperty, XA_CARDINAL);
 
         if (trap.takeFailure())
             return false;
@@ -127,6 +126,16 @@ bool X11ForegroundQuery::isProcessInFront (WindowId root, long processId, const 
 
     const auto isOwn = isSelfOrAncestorOfAny (*active, ownWindows);
     return ! trap.takeFailure() && isOwn;
+}
+
+X11ForegroundQuery::AtomId X11ForegroundQuery::findAtom (AtomId& cached, const char* name) const
+{
+    // Looked up without creating it: an atom nobody made cannot name a
+    // property, but someone may make it later, so a miss is asked again.
+    if (cached == None)
+        cached = XInternAtom (display, name, True);
+
+    return cached;
 }
 
 bool X11ForegroundQuery::isSelfOrAncestorOfAny (WindowId window, const std::vector<WindowId>& ownWindows) const

@@ -51,9 +51,19 @@ public:
     bool isProcessInFront (WindowId root, long processId, const std::vector<WindowId>& ownWindows) const;
 
 private:
+    using AtomId = unsigned long;
+
+    /** The atom of that name if it exists yet, else 0; a found atom is kept
+        in cached, as an atom never changes for a connection. */
+    AtomId findAtom (AtomId& cached, const char* name) const;
+
     bool isSelfOrAncestorOfAny (WindowId window, const std::vector<WindowId>& ownWindows) const;
 
     _XDisplay* display = nullptr;
+
+    // Asked for on every poll; each look-up is a round trip to the server.
+    mutable AtomId activeWindowAtom = 0;
+    mutable AtomId pidAtom = 0;
 
     JUCE_DECLARE_NON_COPYABLE (X11ForegroundQuery)
 };

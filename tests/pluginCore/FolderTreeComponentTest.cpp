@@ -291,6 +291,43 @@ TEST (FileTreeComponent, ATreeThatListsFilesShowsNoOpenBoxesAndDatesItsRows)
     folder.deleteRecursively();
 }
 
+// The system may have no icon for a file at all (Linux never has): a row
+// asks the scan thread to look once, not at every paint.
+TEST (FileTreeComponent, ARowWithoutIconAsksTheScanThreadForItOnlyOnce)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("icon-tree", {}, false);
+    folder.getChildFile ("Sub").createDirectory();
+
+    for (const auto* name : { "b.ovpreset", "c.ovpreset" })
+        ASSERT_TRUE (folder.getChildFile (name).replaceWithText ("x"));
+
+    juce::TimeSliceThread thread ("file scan");
+    thread.startThread();
+    juce::DirectoryContentsList list (nullptr, thread);
+    list.setDirectory (folder, true, true);
+
+    {
+        FileTreeComponent tree (list);
+        tree.setSize (600, 200);
+        ASSERT_TRUE (waitUntilLoaded (list));
+        ASSERT_EQ (tree.getRootItem()->getNumSubItems(), 3);
+
+        tree.createComponentSnapshot (tree.getLocalBounds());
+        savu::test::settle (thread);
+
+        // Stopped, the thread keeps every client that asks from now on.
+        ASSERT_TRUE (thread.stopThread (5000));
+        const auto clientsBefore = thread.getNumClients();
+
+        for (int paint = 0; paint < 3; ++paint)
+            tree.createComponentSnapshot (tree.getLocalBounds());
+
+        EXPECT_EQ (thread.getNumClients(), clientsBefore);
+    }
+
+    folder.deleteRecursively();
+}
+
 TEST_F (FolderTreeComponentTest, SelectingAnExistingFolderTellsTheListenersAndOpensTheFirstRow)
 {
     auto* top = tree().getRootItem();

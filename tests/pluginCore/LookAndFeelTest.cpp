@@ -908,3 +908,34 @@ TEST_F (LookAndFeelTest, CaretShowsWhileItsEditorHasTheKeyboardFocusAndNoModalCo
 }
 
 } // namespace
+
+// Every editor shade is built from these two; a rounding that went up, or a
+// factor outside 0..1 that wrapped a channel around, would shift whole panels.
+TEST (LookAndFeelColourShadesTest, ChannelsMoveTowardsWhiteOrBlackRoundedDownAndAlphaStays)
+{
+    struct Case
+    {
+        juce::Colour colour;
+        float k;
+        juce::Colour expectedLightened;
+        juce::Colour expectedScaled;
+    };
+
+    const Case cases[] = {
+        { juce::Colour::fromRGBA (10, 100, 200, 77), 0.5f, juce::Colour::fromRGBA (132, 177, 227, 77), juce::Colour::fromRGBA (5, 50, 100, 77) },
+        { juce::Colour (0, 128, 255), 1.0f / 1.4f,           juce::Colour (72, 164, 255),                      juce::Colour (0, 91, 182) },
+        { juce::Colour (33, 66, 99), 1.0f,                   juce::Colour (33, 66, 99),                        juce::Colour (33, 66, 99) },
+        { juce::Colour (33, 66, 99), 0.0f,                   juce::Colour (255, 255, 255),                     juce::Colour (0, 0, 0) },
+        // Clamped: more than 1 acts as 1, less than 0 as 0.
+        { juce::Colour (33, 66, 99), 3.0f,                   juce::Colour (33, 66, 99),                        juce::Colour (33, 66, 99) },
+        { juce::Colour (33, 66, 99), -2.0f,                  juce::Colour (255, 255, 255),                     juce::Colour (0, 0, 0) },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (LookAndFeel::lightenedTowardsWhite (c.colour, c.k), c.expectedLightened)
+            << c.colour.toDisplayString (true) << " k=" << c.k;
+        EXPECT_EQ (LookAndFeel::scaledTowardsBlack (c.colour, c.k), c.expectedScaled)
+            << c.colour.toDisplayString (true) << " k=" << c.k;
+    }
+}

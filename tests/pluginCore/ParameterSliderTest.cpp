@@ -198,3 +198,41 @@ TEST_F (ParameterSliderTest, TheValuePopupLosesItsShadowUnlessToldToKeepIt)
         slider->mouseUp (mouseEvent (*slider, { 50.0f, 100.0f }, {}));
     }
 }
+
+// Those presses open the host's menu or an editor shortcut; the value must
+// not jump to where they happened, nor a popup appear.
+TEST_F (ParameterSliderTest, RightButtonAndCtrlAltPressesNeitherMoveTheValueNorOpenThePopup)
+{
+    using Mods = juce::ModifierKeys;
+
+    const struct
+    {
+        const char* name;
+        int modifiers;
+        bool moves;
+    } cases[] = {
+        { "left", Mods::leftButtonModifier, true },
+        { "right", Mods::rightButtonModifier, false },
+        { "ctrl+alt+left", Mods::leftButtonModifier | Mods::ctrlModifier | Mods::altModifier, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::Component parent;
+        parent.setBounds (0, 0, 400, 400);
+        auto slider = makeSlider (juce::Slider::LinearHorizontal);
+        parent.addAndMakeVisible (*slider);
+        slider->setPopupDisplayEnabled (true, false, &parent);
+        slider->setValue (50.0, juce::dontSendNotification);
+
+        slider->mouseDown (mouseEvent (*slider, { 190.0f, 100.0f }, Mods (c.modifiers)));
+        EXPECT_EQ (slider->getCurrentPopupDisplay() != nullptr, c.moves);
+        slider->mouseUp (mouseEvent (*slider, { 190.0f, 100.0f }, Mods (c.modifiers)));
+
+        if (c.moves)
+            EXPECT_GT (slider->getValue(), 90.0);
+        else
+            EXPECT_DOUBLE_EQ (slider->getValue(), 50.0);
+    }
+}

@@ -449,6 +449,32 @@ TEST_F (PresetsManagerTest, AListenerRemovedBeforeTheUpdateIsNeverCalled)
     EXPECT_EQ (presetsListener.events, juce::StringArray ("dirty:1"));
 }
 
+// The message thread only looks for other threads' changes while someone
+// listens; an editor reopened after the last one closed must hear them again.
+TEST_F (PresetsManagerTest, ChangesFromOtherThreadsStillArriveAfterTheLastListenerLeftAndOneCameBack)
+{
+    manager().removeListener (&presetsListener);
+
+    runOnOtherThread ([this] { manager().setDirty (true); });
+    savu::test::pumpMessagesFor (2 * ov::pluginCore::PresetsManager::pollIntervalMs);
+
+    ThreadCheckingListener listener;
+    manager().addListener (&listener);
+    EXPECT_TRUE (listener.events.isEmpty()) << listener.events.joinIntoString (",");
+
+    for (const auto isDirty : { false, true, false })
+    {
+        listener.events.clear();
+        runOnOtherThread ([this, isDirty] { manager().setDirty (isDirty); });
+        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return ! listener.events.isEmpty(); }, 2000)) << isDirty;
+        EXPECT_EQ (listener.events, juce::StringArray ("dirty:" + juce::String (isDirty ? 1 : 0)));
+    }
+
+    EXPECT_FALSE (listener.calledOffTheMessageThread);
+    manager().removeListener (&listener);
+    manager().addListener (&presetsListener);
+}
+
 TEST_F (PresetsManagerTest, AHostRestoreTellsListenersOfTheRestoredPresetOnTheMessageThread)
 {
     const auto preset = writePreset ("Restored.tpreset", -12.0f, 30.0f);
