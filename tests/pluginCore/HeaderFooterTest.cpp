@@ -320,26 +320,23 @@ TEST_F (HeaderTest, InAWindowThePointerOverAControlShowsItsTooltipInTheFooter)
     window.addToDesktop (0);
     window.setVisible (true);
 
-    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
     const auto& display = window.footer.getTooltipDisplay();
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
 
-    // Other tests may move the shared pointer or raise their own windows:
-    // keep putting it back until the display has followed.
+    // The pointer moves by synthetic events through the window's peer, as
+    // JUCE delivers real ones: moving the display's one real pointer would
+    // send events to the other tests' windows on the same display.
+    auto eventTime = juce::Time::currentTimeMillis();
+
     auto pointAt = [&] (juce::Component& target, const juce::String& expected)
     {
-        auto lastMove = 0.0;
+        const auto position = window.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, {},
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                eventTime += 10);
 
-        return savu::test::pumpMessagesUntil ([&]
-        {
-            if (juce::Time::getMillisecondCounterHiRes() - lastMove > 100.0)
-            {
-                window.toFront (false);
-                mouse.setScreenPosition (target.getScreenBounds().getCentre().toFloat());
-                lastMove = juce::Time::getMillisecondCounterHiRes();
-            }
-
-            return display.getCurrentTooltip() == expected;
-        }, 5000);
+        return savu::test::pumpMessagesUntil ([&] { return display.getCurrentTooltip() == expected; }, 5000);
     };
 
     EXPECT_TRUE (pointAt (window.control, window.control.getTooltip())) << display.getCurrentTooltip();
@@ -349,6 +346,10 @@ TEST_F (HeaderTest, InAWindowThePointerOverAControlShowsItsTooltipInTheFooter)
     EXPECT_TRUE (pointAt (window.footer.getLabel(), {})) << display.getCurrentTooltip();
     EXPECT_TRUE (display.getDisplayedText().getText().isEmpty());
 
+    // Out of the window, so that the pointer holds nothing of it.
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { -5.0f, -5.0f }, {},
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            eventTime += 10);
     window.removeFromDesktop();
     window.setLookAndFeel (nullptr);
 }
