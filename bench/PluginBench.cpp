@@ -1,4 +1,4 @@
-#include "pluginCore/ScopedDataFolderOverride.h"
+#include "pluginCore/storage/ScopedDataFolderOverride.h"
 #include "processor/ParameterIds.h"
 #include "processor/SavuAudioProcessor.h"
 

@@ -1,7 +1,7 @@
 #include "editor/AboutComponent.h"
 
 #include "editor/SavuLookAndFeel.h"
-#include "pluginCore/ExternalOpener.h"
+#include "pluginCore/gui/platform/ExternalOpener.h"
 #include "processor/SavuAudioProcessor.h"
 
 #include <cmath>

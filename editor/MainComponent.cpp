@@ -2,8 +2,8 @@
 
 #include "editor/ProductIcons.h"
 #include "editor/SavuLookAndFeel.h"
-#include "pluginCore/DrawableButtonImages.h"
-#include "pluginCore/FrameworkIcons.h"
+#include "pluginCore/gui/look/DrawableButtonImages.h"
+#include "pluginCore/gui/look/FrameworkIcons.h"
 #include "processor/ParameterIds.h"
 #include "processor/SavuAudioProcessor.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "editor/PitchNoteSlider.h"
-#include "pluginCore/ComponentIgnoringRightButton.h"
-#include "pluginCore/PluginSliderControl.h"
-#include "pluginCore/PluginToggleControl.h"
+#include "pluginCore/gui/controls/ComponentIgnoringRightButton.h"
+#include "pluginCore/gui/controls/PluginSliderControl.h"
+#include "pluginCore/gui/controls/PluginToggleControl.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
 #include "editor/PitchNoteSlider.h"
 
-#include "pluginCore/ParameterValueHandover.h"
+#include "pluginCore/gui/controls/ParameterValueHandover.h"
 #include "processor/PitchIntervals.h"
 
 PitchNoteSlider::PitchNoteSlider (ov::pluginCore::PluginProcessor& owner, const juce::String& parameterID,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pluginCore/PluginSliderControl.h"
+#include "pluginCore/gui/controls/PluginSliderControl.h"
 
 #include <atomic>
 

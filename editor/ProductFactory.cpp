@@ -1,5 +1,5 @@
 #include "editor/SavuAudioProcessorEditor.h"
-#include "pluginCore/PluginFactory.h"
+#include "pluginCore/plugin/PluginFactory.h"
 #include "processor/SavuAudioProcessor.h"
 
 ov::pluginCore::PluginProcessor* ov::pluginCore::createProductProcessor()

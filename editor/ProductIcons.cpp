@@ -1,6 +1,6 @@
 #include "editor/ProductIcons.h"
 
-#include "pluginCore/FrameworkIcons.h"
+#include "pluginCore/gui/look/FrameworkIcons.h"
 
 #include <SavuIcons.h>
 

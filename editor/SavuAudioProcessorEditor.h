@@ -3,9 +3,9 @@
 #include "editor/AboutComponent.h"
 #include "editor/MainComponent.h"
 #include "editor/SharedSavuLookAndFeel.h"
-#include "pluginCore/PluginEditor.h"
-#include "pluginCore/PluginFooterComponent.h"
-#include "pluginCore/PluginHeaderComponent.h"
+#include "pluginCore/gui/shell/PluginEditor.h"
+#include "pluginCore/gui/shell/PluginFooterComponent.h"
+#include "pluginCore/gui/shell/PluginHeaderComponent.h"
 
 class SavuAudioProcessor;
 

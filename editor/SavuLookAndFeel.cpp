@@ -2,14 +2,14 @@
 
 #include "editor/PitchNoteSlider.h"
 
-#include "pluginCore/ComponentIgnoringRightButton.h"
-#include "pluginCore/DisplayTextComponent.h"
-#include "pluginCore/GenericComponentAnimator.h"
-#include "pluginCore/PluginFooterComponent.h"
-#include "pluginCore/PluginHeaderComponent.h"
-#include "pluginCore/PresetsBar.h"
-#include "pluginCore/TooltipDisplayComponent.h"
-#include "pluginCore/UpdateChangeLogComponent.h"
+#include "pluginCore/gui/controls/ComponentIgnoringRightButton.h"
+#include "pluginCore/gui/shell/DisplayTextComponent.h"
+#include "pluginCore/gui/controls/GenericComponentAnimator.h"
+#include "pluginCore/gui/shell/PluginFooterComponent.h"
+#include "pluginCore/gui/shell/PluginHeaderComponent.h"
+#include "pluginCore/gui/shell/PresetsBar.h"
+#include "pluginCore/gui/shell/TooltipDisplayComponent.h"
+#include "pluginCore/gui/shell/UpdateChangeLogComponent.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pluginCore/LookAndFeel.h"
+#include "pluginCore/gui/look/LookAndFeel.h"
 
 /** Savu's look: a dark grey interface with a pale blue accent, soft drop
     shadows under buttons and knobs, round tick boxes, rounded popup menus

@@ -1,6 +1,6 @@
 #include "processor/SavuAudioProcessor.h"
 
-#include "pluginCore/ParamSpecialTextHelper.h"
+#include "pluginCore/plugin/ParamSpecialTextHelper.h"
 #include "processor/NoteDivisions.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterTexts.h"

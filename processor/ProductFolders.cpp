@@ -1,6 +1,6 @@
 #include "processor/ProductFolders.h"
 
-#include "pluginCore/FileUtilities.h"
+#include "pluginCore/storage/FileUtilities.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pluginCore/PresetFolders.h"
+#include "pluginCore/presets/PresetFolders.h"
 
 /** Savu's data folders. The two application data folders are the framework's
     (ov::pluginCore::getAppDataFolder and getProgramDataFolder), so that a

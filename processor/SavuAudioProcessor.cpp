@@ -1,7 +1,7 @@
 #include "processor/SavuAudioProcessor.h"
 
 #include "engine/WetSignalSettings.h"
-#include "pluginCore/ApproximatelyEqual.h"
+#include "pluginCore/plugin/ApproximatelyEqual.h"
 #include "processor/NoteDivisions.h"
 #include "processor/ParameterIds.h"
 #include "processor/PitchIntervals.h"

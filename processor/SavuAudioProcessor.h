@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/WetSignalProcessor.h"
-#include "pluginCore/PluginProcessor.h"
+#include "pluginCore/plugin/PluginProcessor.h"
 #include "processor/PreDelayLineGrower.h"
 #include "processor/TempoSyncedDuration.h"
 #include "processor/TransportJumpDetector.h"

@@ -1,6 +1,6 @@
 #include "processor/TempoSyncedDuration.h"
 
-#include "pluginCore/ApproximatelyEqual.h"
+#include "pluginCore/plugin/ApproximatelyEqual.h"
 #include "processor/NoteDivisions.h"
 
 void TempoSyncedDuration::update (bool force, const juce::AudioPlayHead::PositionInfo& position) noexcept

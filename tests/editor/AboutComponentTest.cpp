@@ -1,6 +1,6 @@
 #include "editor/AboutComponent.h"
 #include "editor/SavuLookAndFeel.h"
-#include "pluginCore/ExternalOpener.h"
+#include "pluginCore/gui/platform/ExternalOpener.h"
 #include "processor/SavuAudioProcessor.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/TemporaryDataFolders.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/pluginCore/GlyphRecorder.h"
+#include "tests/support/GlyphRecorder.h"
 
 #include <vector>
 

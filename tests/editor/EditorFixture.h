@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/SavuAudioProcessorEditor.h"
-#include "pluginCore/PluginSettings.h"
+#include "pluginCore/storage/PluginSettings.h"
 #include "processor/SavuAudioProcessor.h"
 #include "tests/support/TemporaryDataFolders.h"
 

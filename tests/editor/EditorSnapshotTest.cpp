@@ -1,7 +1,7 @@
 #include "tests/editor/EditorFixture.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/SnapshotFiles.h"
-#include "tests/pluginCore/MessagePump.h"
+#include "tests/support/MessagePump.h"
 
 #include <gtest/gtest.h>
 

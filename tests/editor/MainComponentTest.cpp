@@ -4,7 +4,7 @@
 #include "processor/SavuAudioProcessor.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/SnapshotFiles.h"
-#include "tests/pluginCore/MessagePump.h"
+#include "tests/support/MessagePump.h"
 #include "tests/support/TemporaryDataFolders.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "tests/editor/EditorTestSupport.h"
-#include "tests/pluginCore/MessagePump.h"
+#include "tests/support/MessagePump.h"
 #include "tests/support/SnapshotFiles.h"
 #include "tests/support/TemporaryDataFolders.h"
 

@@ -2,7 +2,7 @@
 
 #include "editor/SavuLookAndFeel.h"
 
-#include "pluginCore/PluginHeaderComponent.h"
+#include "pluginCore/gui/shell/PluginHeaderComponent.h"
 #include "processor/SavuAudioProcessor.h"
 #include "tests/support/TemporaryDataFolders.h"
 

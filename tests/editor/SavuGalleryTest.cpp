@@ -3,7 +3,7 @@
 
 #include "editor/SavuLookAndFeel.h"
 
-#include "pluginCore/ParameterSlider.h"
+#include "pluginCore/gui/controls/ParameterSlider.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "editor/SavuLookAndFeel.h"
 #include "editor/SharedSavuLookAndFeel.h"
 
-#include "pluginCore/DisplayTextComponent.h"
-#include "pluginCore/PluginFooterComponent.h"
-#include "pluginCore/PluginHeaderComponent.h"
-#include "pluginCore/PresetsBar.h"
-#include "pluginCore/TooltipDisplayComponent.h"
-#include "pluginCore/UpdateChangeLogComponent.h"
+#include "pluginCore/gui/shell/DisplayTextComponent.h"
+#include "pluginCore/gui/shell/PluginFooterComponent.h"
+#include "pluginCore/gui/shell/PluginHeaderComponent.h"
+#include "pluginCore/gui/shell/PresetsBar.h"
+#include "pluginCore/gui/shell/TooltipDisplayComponent.h"
+#include "pluginCore/gui/shell/UpdateChangeLogComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "editor/SavuLookAndFeel.h"
 
-#include "pluginCore/ComponentIgnoringRightButton.h"
-#include "pluginCore/ParameterSlider.h"
+#include "pluginCore/gui/controls/ComponentIgnoringRightButton.h"
+#include "pluginCore/gui/controls/ParameterSlider.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // input file itself, when it loaded as a preset), and the state must still
 // save and restore.
 
-#include "tests/pluginCore/TestProcessor.h"
+#include "tests/pluginCore/support/TestProcessor.h"
 #include "tests/support/TemporaryDataFolders.h"
 
 #include <juce_events/juce_events.h>

@@ -5,7 +5,7 @@
 #include "tests/host/EditorHostSupport.h"
 #include "tests/host/Vst3TestHost.h"
 #include "tests/support/SnapshotFiles.h"
-#include "tests/pluginCore/MessagePump.h"
+#include "tests/support/MessagePump.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,4 +1,4 @@
-#include "pluginCore/FrameworkIcons.h"
+#include "pluginCore/gui/look/FrameworkIcons.h"
 
 #include <OvIcons.h>
 #include <SavuIcons.h>

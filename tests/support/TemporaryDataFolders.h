@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pluginCore/ScopedDataFolderOverride.h"
+#include "pluginCore/storage/ScopedDataFolderOverride.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,0 +1,66 @@
+#include "tests/pluginCore/gui/browser/BrowserTestHelpers.h"
+
+#include "tests/support/MessagePump.h"
+
+#include <atomic>
+
+namespace juce
+{
+// JUCE's dispatch of one pending message (see MessagePump.cpp).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace savu::test
+{
+
+juce::MouseEvent makeMouseEvent (juce::Component& component,
+                                 juce::Point<float> position,
+                                 juce::ModifierKeys modifiers,
+                                 int numberOfClicks)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now,
+             numberOfClicks, false };
+}
+
+void settle (juce::TimeSliceThread& thread)
+{
+    // Clients take their slices one after another: once this one has run,
+    // the slice that was running has ended and posted what it had to post.
+    struct Marker : public juce::TimeSliceClient
+    {
+        int useTimeSlice() override
+        {
+            ran = true;
+            return -1;
+        }
+
+        std::atomic<bool> ran { false };
+    };
+
+    Marker marker;
+    thread.addTimeSliceClient (&marker);
+    pumpMessagesUntil ([&marker] { return marker.ran.load(); }, 10000);
+    thread.removeTimeSliceClient (&marker);
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+
+    while (juce::dispatchNextMessageOnSystemQueue (true) && juce::Time::getMillisecondCounter() < deadline)
+    {
+    }
+}
+
+bool waitUntilLoaded (juce::DirectoryContentsList& list)
+{
+    if (! pumpMessagesUntil ([&list] { return ! list.isStillLoading(); }, 10000))
+        return false;
+
+    // The scan posts its last change message just after it stops loading.
+    settle (list.getTimeSliceThread());
+    return true;
+}
+
+} // namespace savu::test

@@ -1,0 +1,530 @@
+#include "pluginCore/gui/shell/PresetsBar.h"
+
+#include "pluginCore/gui/platform/ExternalOpener.h"
+#include "pluginCore/gui/look/LookAndFeel.h"
+#include "tests/pluginCore/support/MenuDescription.h"
+#include "tests/support/MessagePump.h"
+#include "tests/pluginCore/support/TestProcessor.h"
+#include "tests/support/TemporaryDataFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+
+using ov::pluginCore::PresetsBar;
+using savu::test::describeMenu;
+using savu::test::TestProcessor;
+
+namespace
+{
+class PresetsBarTest : public ::testing::Test
+{
+protected:
+    PresetsBarTest()
+        : folders (makeFolders (dataFolders.getRoot().getChildFile ("presets"))),
+          author (folders),
+          processor (folders)
+    {
+        processor.registerParameterListeners();
+    }
+
+    ~PresetsBarTest() override { bar.reset(); }
+
+    /** The test processor's folders, with the initial preset in a sub-folder
+        of the factory folder. */
+    static ov::pluginCore::PresetFolders makeFolders (const juce::File& root)
+    {
+        auto result = TestProcessor::foldersBelow (root);
+        result.initPresetFile = result.factoryFolder.getChildFile ("Basics/Init.tpreset");
+        return result;
+    }
+
+    /** A valid preset file at the path below the root of the preset folders. */
+    juce::File writePreset (const juce::String& pathBelowRoot, float mix = 50.0f)
+    {
+        const auto file = folders.userFolder.getParentDirectory().getChildFile (pathBelowRoot);
+        file.getParentDirectory().createDirectory();
+        author.setValue ("mix", mix);
+        EXPECT_TRUE (author.getPresetsManager().savePreset (file, false)) << pathBelowRoot;
+        return file;
+    }
+
+    PresetsBar& makeBar()
+    {
+        bar = std::make_unique<PresetsBar> (manager());
+        bar->setLookAndFeel (&lookAndFeel);
+        bar->setSize (342, 77);
+        return *bar;
+    }
+
+    ov::pluginCore::PresetsManager& manager() { return processor.getPresetsManager(); }
+
+    juce::String buttonText() const { return bar->getPresetsButton().getButtonText(); }
+
+    bool pumpUntilText (const juce::String& text)
+    {
+        return savu::test::pumpMessagesUntil ([&] { return buttonText() == text; }, 2000);
+    }
+
+    savu::test::TemporaryDataFolders dataFolders;
+    ov::pluginCore::PresetFolders folders;
+    TestProcessor author;
+    TestProcessor processor;
+    ov::pluginCore::LookAndFeel lookAndFeel;
+    std::unique_ptr<PresetsBar> bar;
+};
+} // namespace
+
+TEST_F (PresetsBarTest, MenuListsEachSectionInNaturalOrderIgnoringCase)
+{
+    writePreset ("user/Preset 10.tpreset");
+    writePreset ("user/preset 2.tpreset");
+    writePreset ("user/alpha.tpreset");
+    const auto current = writePreset ("user/Bank/b1.tpreset");
+    writePreset ("user/My.Song.tpreset");
+    writePreset ("user/.hidden.tpreset");
+    folders.userFolder.getChildFile ("notes.txt").replaceWithText ("not a preset");
+    writePreset ("factory/Basics/Init.tpreset");
+    writePreset ("factory/Factory A.tpreset");
+    folders.designerFolder.getChildFile ("Nothing").createDirectory();
+    folders.designerFolder.getChildFile ("Nothing/readme.txt").replaceWithText ("no presets here");
+
+    ASSERT_TRUE (manager().loadPreset (current));
+    auto& presetsBar = makeBar();
+
+    // Folders and files interleave in one order; the initial preset is never
+    // listed, so its folder is a disabled, empty sub-menu; the designer
+    // folder has no presets and no section.
+    const juce::StringArray expected {
+        "1 Save", "2 Save as...", "---", "3 Init", "4 Show presets location...",
+        "# User Presets",
+        "5 alpha",
+        "> Bank [x]",
+        "  6 b1 [x]",
+        "7 My.Song",
+        "8 preset 2",
+        "9 Preset 10",
+        "# Olvane Presets",
+        "> Basics [off]",
+        "10 Factory A",
+    };
+    EXPECT_EQ (describeMenu (presetsBar.getPresetsMenu()), expected) << describeMenu (presetsBar.getPresetsMenu()).joinIntoString ("\n");
+
+    const auto user = folders.userFolder;
+    const juce::StringArray expectedPaths {
+        user.getChildFile ("alpha.tpreset").getFullPathName(),
+        current.getFullPathName(),
+        user.getChildFile ("My.Song.tpreset").getFullPathName(),
+        user.getChildFile ("preset 2.tpreset").getFullPathName(),
+        user.getChildFile ("Preset 10.tpreset").getFullPathName(),
+        folders.factoryFolder.getChildFile ("Factory A.tpreset").getFullPathName(),
+    };
+    EXPECT_EQ (presetsBar.getMenuFilePaths(), expectedPaths);
+    EXPECT_EQ (presetsBar.getFirstFileItemId(), 5);
+}
+
+TEST_F (PresetsBarTest, InitItemOnlyForAnInitialPresetThatIsAPresetFile)
+{
+    writePreset ("user/A.tpreset");
+
+    struct Case
+    {
+        const char* name;
+        juce::String initPath; // below the root of the preset folders; empty: none
+        bool listed;
+    };
+
+    const Case cases[] = {
+        { "present", "factory/Init.tpreset", true },
+        { "missing", "factory/Gone.tpreset", false },
+        { "hidden", "factory/.Init.tpreset", false },
+        { "other extension", "factory/Init.xml", false },
+        { "a folder", "factory/Folder.tpreset", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        auto caseFolders = folders;
+        caseFolders.initPresetFile = folders.userFolder.getParentDirectory().getChildFile (c.initPath);
+
+        if (c.initPath == "factory/Folder.tpreset")
+            caseFolders.initPresetFile.createDirectory();
+        else if (c.initPath != "factory/Gone.tpreset")
+            caseFolders.initPresetFile.replaceWithText ("<TestPlugin/>");
+
+        TestProcessor caseProcessor (caseFolders);
+        PresetsBar caseBar (caseProcessor.getPresetsManager());
+        const auto lines = describeMenu (caseBar.getPresetsMenu());
+
+        EXPECT_EQ (lines.contains ("3 Init"), c.listed) << lines.joinIntoString ("\n");
+        EXPECT_TRUE (lines.contains ("---"));
+        EXPECT_EQ (lines[lines.indexOf ("---") + 1], c.listed ? "3 Init" : "4 Show presets location...");
+
+        caseFolders.initPresetFile.deleteRecursively();
+    }
+}
+
+TEST_F (PresetsBarTest, SaveIsOfferedOnlyForAWritableFileInsideTheUserFolder)
+{
+    const auto userPreset = writePreset ("user/Deep/Mine.tpreset");
+    const auto factoryPreset = writePreset ("factory/Theirs.tpreset");
+    const auto designerPreset = writePreset ("designer/Designed.tpreset");
+
+    // As root every existing file counts as writable; a path below a regular
+    // file can be written by nobody.
+    const auto blocker = folders.userFolder.getChildFile ("blocker");
+    blocker.replaceWithText ("a file, not a folder");
+
+    struct Case
+    {
+        const char* name;
+        juce::File current;
+        bool saveEnabled;
+    };
+
+    const Case cases[] = {
+        { "no preset", juce::File(), false },
+        { "user preset at depth", userPreset, true },
+        { "factory preset", factoryPreset, false },
+        { "designer preset", designerPreset, false },
+        { "below a regular file", blocker.getChildFile ("Nope.tpreset"), false },
+        { "missing user preset", folders.userFolder.getChildFile ("Gone.tpreset"), false },
+        { "the user folder itself", folders.userFolder, false },
+    };
+
+    auto& presetsBar = makeBar();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        manager().setCurrentPresetFile (c.current);
+        presetsBar.createPresetsMenu();
+
+        const auto lines = describeMenu (presetsBar.getPresetsMenu());
+        EXPECT_EQ (lines[0], c.saveEnabled ? "1 Save" : "1 Save [off]");
+        EXPECT_EQ (lines[1], "2 Save as...");
+    }
+
+    // A read-only file: only testable when permissions are enforced.
+    if (geteuid() != 0)
+    {
+        ASSERT_EQ (chmod (userPreset.getFullPathName().toRawUTF8(), 0444), 0);
+        manager().setCurrentPresetFile (userPreset);
+        presetsBar.createPresetsMenu();
+        EXPECT_EQ (describeMenu (presetsBar.getPresetsMenu())[0], "1 Save [off]");
+        chmod (userPreset.getFullPathName().toRawUTF8(), 0644);
+    }
+}
+
+// "Save" is chosen from a menu built earlier: what it saves over is checked
+// again at the click.
+TEST_F (PresetsBarTest, SaveChecksTheCurrentPresetAgainWhenChosen)
+{
+    const auto userPreset = writePreset ("user/Mine.tpreset", 20.0f);
+    ASSERT_TRUE (manager().loadPreset (userPreset));
+    auto& presetsBar = makeBar();
+    ASSERT_EQ (describeMenu (presetsBar.getPresetsMenu())[0], "1 Save");
+
+    // Since the menu was built, a host restore (say) made a file outside the
+    // user folder the current preset.
+    const auto victim = dataFolders.getRoot().getChildFile ("outside.tpreset");
+    victim.replaceWithText ("precious");
+    manager().setCurrentPresetFile (victim);
+    processor.setValue ("mix", 90.0f);
+
+    PresetsBar::presetsMenuCallback (PresetsBar::saveItemId, &presetsBar);
+    EXPECT_EQ (victim.loadFileAsString(), "precious");
+    EXPECT_TRUE (manager().isDirty());
+
+    // Nor is anything written below a regular file.
+    const auto blocker = folders.userFolder.getChildFile ("blocker");
+    blocker.replaceWithText ("x");
+    manager().setCurrentPresetFile (blocker.getChildFile ("Nope.tpreset"));
+    PresetsBar::presetsMenuCallback (PresetsBar::saveItemId, &presetsBar);
+    EXPECT_EQ (blocker.loadFileAsString(), "x");
+    EXPECT_TRUE (manager().isDirty());
+
+    // The user's own preset is saved over, without a reload.
+    manager().setCurrentPresetFile (userPreset);
+    PresetsBar::presetsMenuCallback (PresetsBar::saveItemId, &presetsBar);
+    EXPECT_FALSE (manager().isDirty());
+    EXPECT_TRUE (userPreset.loadFileAsString().contains ("<PARAM id=\"mix\" value=\"90.0\"/>"));
+}
+
+TEST_F (PresetsBarTest, MenuChoicesLoadPresetsAndDismissalDoesNothing)
+{
+    const auto a = writePreset ("user/A.tpreset", 10.0f);
+    const auto b = writePreset ("user/B.tpreset", 20.0f);
+    const auto init = writePreset ("factory/Basics/Init.tpreset", 30.0f);
+    auto& presetsBar = makeBar();
+    ASSERT_EQ (presetsBar.getMenuFilePaths(), juce::StringArray (a.getFullPathName(), b.getFullPathName()));
+
+    PresetsBar::presetsMenuCallback (6, &presetsBar);
+    EXPECT_EQ (manager().getCurrentPresetFile(), b);
+    EXPECT_FLOAT_EQ (processor.value ("mix"), 20.0f);
+
+    PresetsBar::presetsMenuCallback (PresetsBar::initItemId, &presetsBar);
+    EXPECT_EQ (manager().getCurrentPresetFile(), init);
+    EXPECT_FLOAT_EQ (processor.value ("mix"), 30.0f);
+
+    for (const auto result : { 0, -1, 7, 1000 })
+    {
+        PresetsBar::presetsMenuCallback (result, &presetsBar);
+        PresetsBar::presetsMenuCallback (5, nullptr);
+        EXPECT_EQ (manager().getCurrentPresetFile(), init) << result;
+    }
+}
+
+TEST_F (PresetsBarTest, ShowPresetsLocationRevealsTheUserFolderThroughTheOpener)
+{
+    const auto preset = writePreset ("user/Sub/A.tpreset");
+    auto& presetsBar = makeBar();
+    manager().setCurrentPresetFile (preset);
+
+    juce::StringArray log;
+    const ov::pluginCore::ExternalOpener::ScopedOverride openers (
+        [&] (const juce::File& file) { log.add ("reveal " + file.getFullPathName()); },
+        [&] (const juce::URL& url) { log.add ("open " + url.toString (false)); });
+
+    PresetsBar::presetsMenuCallback (PresetsBar::showPresetsLocationItemId, &presetsBar);
+
+    // The user folder itself, not the current preset or its sub-folder.
+    EXPECT_EQ (log, juce::StringArray ("reveal " + folders.userFolder.getFullPathName()));
+    EXPECT_EQ (manager().getCurrentPresetFile(), preset);
+}
+
+TEST_F (PresetsBarTest, PreviousAndNextWrapAroundTheMenu)
+{
+    const juce::File presets[] = { writePreset ("user/A.tpreset"), writePreset ("user/B.tpreset"),
+                                   writePreset ("user/Sub/C.tpreset") };
+    const auto unlisted = writePreset ("factory/Basics/Init.tpreset");
+
+    struct Case
+    {
+        const char* name;
+        juce::File current;
+        juce::File afterPrevious, afterNext;
+    };
+
+    const Case cases[] = {
+        { "first", presets[0], presets[2], presets[1] },
+        { "middle", presets[1], presets[0], presets[2] },
+        { "last, in a sub-menu", presets[2], presets[1], presets[0] },
+        { "not listed", unlisted, presets[0], presets[0] },
+        { "none", juce::File(), presets[0], presets[0] },
+    };
+
+    auto& presetsBar = makeBar();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        manager().setCurrentPresetFile (c.current);
+        presetsBar.buttonClicked (&presetsBar.getPreviousButton());
+        EXPECT_EQ (manager().getCurrentPresetFile(), c.afterPrevious);
+
+        manager().setCurrentPresetFile (c.current);
+        presetsBar.buttonClicked (&presetsBar.getNextButton());
+        EXPECT_EQ (manager().getCurrentPresetFile(), c.afterNext);
+    }
+}
+
+TEST_F (PresetsBarTest, PreviousAndNextDoNothingWithoutPresets)
+{
+    auto& presetsBar = makeBar();
+    presetsBar.buttonClicked (&presetsBar.getNextButton());
+    presetsBar.buttonClicked (&presetsBar.getPreviousButton());
+    EXPECT_EQ (manager().getCurrentPresetFile(), juce::File());
+    EXPECT_EQ (describeMenu (presetsBar.getPresetsMenu()),
+               juce::StringArray ("1 Save [off]", "2 Save as...", "---", "4 Show presets location..."));
+}
+
+TEST_F (PresetsBarTest, ButtonShowsTheFileNameAndAStarWhileModifiedFromTheAudioThread)
+{
+    const auto preset = writePreset ("user/Warm.Hall.tpreset");
+    auto& presetsBar = makeBar();
+    juce::ignoreUnused (presetsBar);
+    EXPECT_EQ (buttonText(), "Presets...");
+
+    ASSERT_TRUE (manager().loadPreset (preset));
+    EXPECT_TRUE (pumpUntilText ("Warm.Hall")) << buttonText();
+
+    // Host automation on the audio thread.
+    std::thread audio ([this] { processor.setValue ("mix", 77.0f); });
+    audio.join();
+    EXPECT_TRUE (pumpUntilText ("Warm.Hall*")) << buttonText();
+
+    ASSERT_TRUE (manager().saveCurrentPreset());
+    EXPECT_TRUE (pumpUntilText ("Warm.Hall")) << buttonText();
+}
+
+TEST_F (PresetsBarTest, AHostRestoreShowsTheRestoredPreset)
+{
+    const auto first = writePreset ("user/First.tpreset");
+    const auto second = writePreset ("user/Second.tpreset");
+
+    TestProcessor source (folders);
+    source.registerParameterListeners();
+    ASSERT_TRUE (source.getPresetsManager().loadPreset (second));
+    source.setValue ("gain", -3.0f);
+    juce::MemoryBlock chunk;
+    source.getStateInformation (chunk);
+
+    ASSERT_TRUE (manager().loadPreset (first));
+    makeBar();
+    ASSERT_TRUE (pumpUntilText ("First"));
+
+    std::thread host ([&] { processor.setStateInformation (chunk.getData(), (int) chunk.getSize()); });
+    host.join();
+    EXPECT_TRUE (pumpUntilText ("Second*")) << buttonText();
+
+    // A restore that leaves no current preset leaves no old name either.
+    TestProcessor empty (folders);
+    empty.getPresetsManager().setCurrentPresetFile (dataFolders.getRoot().getChildFile ("elsewhere/X.tpreset"));
+    empty.getStateInformation (chunk);
+    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_EQ (manager().getCurrentPresetFile(), juce::File());
+    EXPECT_TRUE (pumpUntilText ("Presets...")) << buttonText();
+}
+
+TEST_F (PresetsBarTest, LinksBackToAnAncestorAreNotFollowedIntoTheMenu)
+{
+    writePreset ("user/Top.tpreset");
+    writePreset ("user/Loop/Inner.tpreset");
+    const auto loop = folders.userFolder.getChildFile ("Loop");
+    ASSERT_TRUE (folders.userFolder.createSymbolicLink (loop.getChildFile ("back to user"), true));
+    ASSERT_TRUE (loop.createSymbolicLink (loop.getChildFile ("back to loop"), true));
+    // A link to a folder that is no ancestor is an ordinary sub-folder.
+    writePreset ("factory/Shared/S.tpreset");
+    ASSERT_TRUE (folders.factoryFolder.getChildFile ("Shared").createSymbolicLink (loop.getChildFile ("shared"), true));
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto& presetsBar = makeBar();
+    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - start;
+
+    EXPECT_LT (elapsedMs, 2000.0);
+    EXPECT_EQ (describeMenu (presetsBar.getPresetsMenu()),
+               juce::StringArray ({ "1 Save [off]", "2 Save as...", "---", "4 Show presets location...",
+                                    "# User Presets",
+                                    "> Loop",
+                                    "  5 Inner",
+                                    "  > shared",
+                                    "    6 S",
+                                    "7 Top",
+                                    "# Olvane Presets",
+                                    "> Shared",
+                                    "  8 S" }))
+        << describeMenu (presetsBar.getPresetsMenu()).joinIntoString ("\n");
+}
+
+TEST_F (PresetsBarTest, LayoutAtItsHeaderSize)
+{
+    auto& presetsBar = makeBar();
+    presetsBar.setSize (342, 77);
+
+    EXPECT_EQ (presetsBar.getPreviousButton().getBounds(), juce::Rectangle<int> (0, 12, 77, 53));
+    EXPECT_EQ (presetsBar.getNextButton().getBounds(), juce::Rectangle<int> (265, 0, 77, 77));
+    EXPECT_EQ (presetsBar.getPresetsButton().getBounds(), juce::Rectangle<int> (77, 0, 188, 77));
+
+    // Narrower than tall: the previous button takes the whole width.
+    presetsBar.setSize (50, 77);
+    EXPECT_EQ (presetsBar.getPreviousButton().getBounds(), juce::Rectangle<int> (0, 12, 50, 53));
+    EXPECT_EQ (presetsBar.getNextButton().getBounds(), juce::Rectangle<int> (50, 0, 0, 77));
+    EXPECT_EQ (presetsBar.getPresetsButton().getBounds(), juce::Rectangle<int> (50, 0, 0, 77));
+}
+
+TEST_F (PresetsBarTest, ALookAndFeelThatLaysTheBarOutIsTheOnlyLayout)
+{
+    struct LayingOut : public ov::pluginCore::LookAndFeel, public PresetsBar::LookAndFeelMethods
+    {
+        void layoutPresetsBar (PresetsBar& laidOut, juce::Button& presets, juce::Button& previous, juce::Button& next) override
+        {
+            ++calls;
+            EXPECT_EQ (&presets, &laidOut.getPresetsButton());
+            EXPECT_EQ (&previous, &laidOut.getPreviousButton());
+            EXPECT_EQ (&next, &laidOut.getNextButton());
+            presets.setBounds (1, 2, 3, 4);
+        }
+
+        int calls = 0;
+    } layingOut;
+
+    auto& presetsBar = makeBar();
+    presetsBar.setLookAndFeel (&layingOut);
+    presetsBar.setSize (400, 90);
+
+    EXPECT_GE (layingOut.calls, 1);
+    EXPECT_EQ (presetsBar.getPresetsButton().getBounds(), juce::Rectangle<int> (1, 2, 3, 4));
+    EXPECT_EQ (presetsBar.getNextButton().getBounds(), juce::Rectangle<int> (265, 0, 77, 77)) << "left where the default layout put it";
+    presetsBar.setLookAndFeel (&lookAndFeel);
+}
+
+TEST_F (PresetsBarTest, ChevronsTakeTheirColoursFromTheBarColour)
+{
+    auto& presetsBar = makeBar();
+    presetsBar.setColour (PresetsBar::colourId, juce::Colour (0xff204060));
+    const auto base = juce::Colour (0xff204060);
+
+    auto fillOf = [] (juce::Drawable* drawable)
+    {
+        auto* path = dynamic_cast<juce::DrawablePath*> (drawable);
+        return path != nullptr ? path->getFill().colour : juce::Colour();
+    };
+
+    for (auto* button : { &presetsBar.getNextButton(), &presetsBar.getPreviousButton() })
+    {
+        EXPECT_EQ (fillOf (button->getNormalImage()), base.contrasting (0.3f));
+        EXPECT_EQ (fillOf (button->getOverImage()), base.contrasting (0.5f));
+        EXPECT_EQ (fillOf (button->getDownImage()), base.contrasting (0.7f));
+    }
+
+    // The previous chevron is the next one turned half a turn: it points left.
+    auto* next = dynamic_cast<juce::DrawablePath*> (presetsBar.getNextButton().getNormalImage());
+    auto* previous = dynamic_cast<juce::DrawablePath*> (presetsBar.getPreviousButton().getNormalImage());
+    ASSERT_NE (next, nullptr);
+    ASSERT_NE (previous, nullptr);
+    const auto nextBounds = next->getPath().getBounds();
+    const auto previousBounds = previous->getPath().getBounds();
+    EXPECT_NEAR (previousBounds.getX(), -nextBounds.getRight(), 1.0e-3f);
+    EXPECT_NEAR (previousBounds.getY(), -nextBounds.getBottom(), 1.0e-3f);
+    EXPECT_TRUE (next->getPath().contains (nextBounds.getRight() - 0.3f, nextBounds.getCentreY()));
+    EXPECT_TRUE (previous->getPath().contains (previousBounds.getX() + 0.3f, previousBounds.getCentreY()));
+}
+
+TEST_F (PresetsBarTest, ThePresetsButtonOpensTheMenuOnMouseDown)
+{
+    auto& presetsBar = makeBar();
+    auto& button = presetsBar.getPresetsButton();
+    EXPECT_TRUE (button.getTriggeredOnMouseDown());
+    EXPECT_TRUE ((bool) button.getProperties()["PresetsButton"]);
+
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no X display";
+
+    presetsBar.setTopLeftPosition (100, 100);
+    presetsBar.addToDesktop (0);
+    presetsBar.setVisible (true);
+
+    // Without a window manager nothing gives the window the focus, and JUCE
+    // closes menus of an application without focus.
+    presetsBar.getPeer()->grabFocus();
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return presetsBar.getPeer()->isFocused(); }, 2000));
+
+    // A preset saved after construction is in the menu once it opens.
+    const auto preset = writePreset ("user/Later.tpreset");
+    button.triggerClick();
+    savu::test::pumpMessagesFor (100);
+
+    EXPECT_EQ (presetsBar.getMenuFilePaths(), juce::StringArray (preset.getFullPathName()));
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "a menu was open";
+    savu::test::pumpMessagesFor (20);
+    EXPECT_EQ (manager().getCurrentPresetFile(), juce::File()) << "dismissed: nothing loaded";
+
+    presetsBar.removeFromDesktop();
+}

@@ -1,0 +1,39 @@
+#include "tests/support/MessagePump.h"
+
+#include <juce_events/juce_events.h>
+
+namespace juce
+{
+// The build leaves JUCE_MODAL_LOOPS_PERMITTED off, as a plug-in should, which
+// hides MessageManager::runDispatchLoopUntil; this is the JUCE function that it
+// runs, with external linkage in juce_events. With true it dispatches what is
+// pending and returns false when nothing was.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace savu::test
+{
+
+bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    jassert (juce::MessageManager::getInstance()->isThisTheMessageThread());
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (juce::jmax (0, timeoutMs));
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    }
+
+    return true;
+}
+
+void pumpMessagesFor (int milliseconds)
+{
+    pumpMessagesUntil ([] { return false; }, milliseconds);
+}
+
+} // namespace savu::test
