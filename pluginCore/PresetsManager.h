@@ -140,7 +140,7 @@ public:
     void saveDialogClosed (const juce::File& chosenFile, bool reloadAfterSaving);
 
     /** The file with the preset extension appended, unless it already ends
-        with it (in any case, as isPresetFile accepts). */
+        with it (in upper or lower case alike, as isPresetFile accepts). */
     juce::File withPresetExtension (const juce::File& file) const;
 
     /** Saves into the file the user settled on; an empty File does
