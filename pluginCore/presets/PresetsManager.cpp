@@ -145,15 +145,70 @@ void PresetsManager::savePresetAs (bool reloadAfterSaving)
     // Replacing the chooser deletes the previous one, which cancels its
     // callback; the chooser dies with this manager, so the callback never
     // outlives it.
-    fileChooser = std::make_unique<juce::FileChooser> ("save...", getSaveAsStartFolder(),
-                                                       "*" + folders.presetExtension, true);
+    const SaveDialogRequest request { "save...", getSaveAsStartFolder(), "*" + folders.presetExtension, flags };
 
-    fileChooser->launchAsync (flags, [this, reloadAfterSaving] (const juce::FileChooser& chooser)
+    if (saveDialog)
+    {
+        juce::WeakReference<PresetsManager> self (this);
+
+        saveDialog (request, [self, reloadAfterSaving] (const juce::File& chosenFile)
+        {
+            if (self != nullptr)
+                self->saveDialogClosed (chosenFile, reloadAfterSaving);
+        });
+
+        return;
+    }
+
+    fileChooser = std::make_unique<juce::FileChooser> (request.title, request.startFolder, request.pattern, true);
+
+    fileChooser->launchAsync (request.flags, [this, reloadAfterSaving] (const juce::FileChooser& chooser)
     {
         const auto results = chooser.getResults();
 
         if (! results.isEmpty())
-            saveChosenFile (results.getReference (0), reloadAfterSaving);
+            saveDialogClosed (results.getReference (0), reloadAfterSaving);
+    });
+}
+
+juce::File PresetsManager::withPresetExtension (const juce::File& file) const
+{
+    if (file == juce::File() || file.hasFileExtension (folders.presetExtension))
+        return file;
+
+    // Appended, not swapped in: in "Warm.Tail" the dot is part of the name.
+    return file.getSiblingFile (file.getFileName() + folders.presetExtension);
+}
+
+void PresetsManager::saveDialogClosed (const juce::File& chosenFile, bool reloadAfterSaving)
+{
+    const auto file = withPresetExtension (chosenFile);
+
+    // With the name it returned, the dialog has asked already.
+    if (file == chosenFile || ! file.existsAsFile())
+        saveChosenFile (file, reloadAfterSaving);
+    else
+        askBeforeOverwriting (file, reloadAfterSaving);
+}
+
+void PresetsManager::askBeforeOverwriting (const juce::File& file, bool reloadAfterSaving)
+{
+    // The words of JUCE's own save dialog, which asks the same question.
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType (juce::MessageBoxIconType::WarningIcon)
+                             .withTitle (TRANS ("File already exists"))
+                             .withMessage (TRANS ("There's already a file called: FLNM").replace ("FLNM", file.getFullPathName())
+                                           + "\n\n" + TRANS ("Are you sure you want to overwrite it?"))
+                             .withButton (TRANS ("Overwrite"))
+                             .withButton (TRANS ("Cancel"));
+
+    // The box can outlive the manager (the plug-in unloaded while it is open).
+    juce::WeakReference<PresetsManager> self (this);
+
+    juce::AlertWindow::showAsync (options, [self, file, reloadAfterSaving] (int result)
+    {
+        if (result == 1 && self != nullptr)
+            self->saveChosenFile (file, reloadAfterSaving);
     });
 }
 

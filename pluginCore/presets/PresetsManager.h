@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -106,13 +107,43 @@ public:
         dirty flag and the processor's sound stay as they were. Message thread. */
     bool savePreset (const juce::File& file, bool reloadAfterSaving);
 
+    /** What the save-as dialog is opened with. */
+    struct SaveDialogRequest
+    {
+        juce::String title;
+        juce::File startFolder;
+        juce::String pattern;
+        int flags = 0;   ///< juce::FileBrowserComponent flags
+    };
+
+    /** Shows a save dialog and later calls back, on the message thread, with
+        the chosen file as the dialog returns it (an empty File when it was
+        cancelled). */
+    using SaveDialogFunction = std::function<void (const SaveDialogRequest&, std::function<void (const juce::File&)>)>;
+
+    /** Replaces the system's save dialog, for tests; an empty function puts
+        it back. Message thread. */
+    void setSaveDialog (SaveDialogFunction dialog) { saveDialog = std::move (dialog); }
+
     /** Opens the asynchronous "save..." dialog, which starts in the folder of
         the last save below the user's presets folder (or in that folder), and
-        saves into the chosen file when the user confirms (saveChosenFile).
-        Message thread. */
+        hands its answer to saveDialogClosed. Message thread. */
     void savePresetAs (bool reloadAfterSaving);
 
-    /** The dialog's answer: saves into the chosen file; an empty File does
+    /** The save dialog's answer, as the dialog returns it. A name without the
+        preset extension gets it appended, since JUCE's dialogs on Linux
+        return the name as typed: "Warm.Tail" is saved as "Warm.Tail" plus the
+        extension. The dialog warned only about the name it returned, so when
+        the name with the extension is an existing file, the user is asked
+        (asynchronously) before it is replaced, and nothing is saved unless
+        the answer is yes. An empty File does nothing. Message thread. */
+    void saveDialogClosed (const juce::File& chosenFile, bool reloadAfterSaving);
+
+    /** The file with the preset extension appended, unless it already ends
+        with it (in upper or lower case alike, as isPresetFile accepts). */
+    juce::File withPresetExtension (const juce::File& file) const;
+
+    /** Saves into the file the user settled on; an empty File does
         nothing. When the save succeeds and the file lies below the user's
         presets folder, its folder is where the next dialog starts. Returns
         what savePreset returned (false for an empty File). Message thread. */
@@ -140,12 +171,17 @@ public:
     /** Removing the last listener stops the polling. Message thread. */
     void removeListener (Listener* listener);
 
+    /** How many listeners are registered: an editor that is gone leaves none. */
+    int getNumListeners() const noexcept { return listeners.size(); }
+
 private:
     void notifyPresetLoaded();
     void tellListenersOfDirtyFlag();
     void timerCallback() override;
+    void askBeforeOverwriting (const juce::File& file, bool reloadAfterSaving);
 
     std::unique_ptr<juce::FileChooser> fileChooser;
+    SaveDialogFunction saveDialog;
     juce::ListenerList<Listener> listeners;
     PluginProcessor& processor;
     const PresetFolders folders;
@@ -159,6 +195,7 @@ private:
     bool dirtyFlagListenersHeard = false;   // message thread only
     std::atomic<bool> presetLoadedPending { false };
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PresetsManager)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetsManager)
 };
 

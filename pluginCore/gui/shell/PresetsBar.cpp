@@ -237,9 +237,22 @@ void PresetsBar::loadNeighbouringPreset (int step)
         return;
 
     const auto current = menuFilePaths.indexOf (presetsManager.getCurrentPresetFile().getFullPathName());
-    const auto target = current < 0 ? 0 : (current + step + count) % count;
 
-    presetsManager.loadPreset (juce::File (menuFilePaths[target]));
+    // A file that does not load (malformed, too large, another product's)
+    // would otherwise stop the button in front of it for good: go on in the
+    // same direction, once round the list at most. The current preset itself
+    // is never tried again, so a list of nothing else that loads leaves the
+    // user's unsaved changes alone.
+    const auto first = current < 0 ? 0 : current + step;
+    const auto attempts = current < 0 ? count : count - 1;
+
+    for (int i = 0; i < attempts; ++i)
+    {
+        const auto target = ((first + i * step) % count + count) % count;
+
+        if (presetsManager.loadPreset (juce::File (menuFilePaths[target])))
+            return;
+    }
 }
 
 //==============================================================================

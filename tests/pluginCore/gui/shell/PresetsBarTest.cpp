@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <thread>
+#include <vector>
 
 using ov::pluginCore::PresetsBar;
 using savu::test::describeMenu;
@@ -76,6 +77,86 @@ protected:
     ov::pluginCore::LookAndFeel lookAndFeel;
     std::unique_ptr<PresetsBar> bar;
 };
+
+/** A processor whose presets carry the product's extension, ".ovpreset",
+    with its presets bar and a save dialog that the test answers as the
+    user would, instead of the system's. */
+struct SaveAsSetup
+{
+    using Request = ov::pluginCore::PresetsManager::SaveDialogRequest;
+
+    explicit SaveAsSetup (const ov::pluginCore::PresetFolders& testFolders)
+        : folders (withProductExtension (testFolders)),
+          processor (folders),
+          bar (processor.getPresetsManager())
+    {
+        processor.registerParameterListeners();
+        manager().setSaveDialog ([this] (const Request& request, std::function<void (const juce::File&)> answer)
+        {
+            requests.push_back (request);
+            pendingAnswer = std::move (answer);
+        });
+    }
+
+    static ov::pluginCore::PresetFolders withProductExtension (ov::pluginCore::PresetFolders result)
+    {
+        result.presetExtension = ".ovpreset";
+        result.initPresetFile = juce::File();
+        return result;
+    }
+
+    ov::pluginCore::PresetsManager& manager() { return processor.getPresetsManager(); }
+
+    juce::File user (const juce::String& path) const { return folders.userFolder.getChildFile (path); }
+
+    /** A preset of this product below the user folder, holding the mix value. */
+    juce::File writePreset (const juce::String& path, float mix)
+    {
+        TestProcessor author (folders);
+        author.setValue ("mix", mix);
+        const auto file = user (path);
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE (author.getPresetsManager().savePreset (file, false)) << path;
+        return file;
+    }
+
+    /** Closes the open dialog with the file typed into it, relative to the
+        user folder; an empty path cancels. */
+    void answerDialog (const juce::String& typedPath)
+    {
+        ASSERT_TRUE (pendingAnswer != nullptr) << "no dialog open";
+        auto answer = std::move (pendingAnswer);
+        pendingAnswer = nullptr;
+        answer (typedPath.isEmpty() ? juce::File() : user (typedPath));
+    }
+
+    const ov::pluginCore::PresetFolders folders;
+    TestProcessor processor;
+    PresetsBar bar;
+    std::vector<Request> requests;
+    std::function<void (const juce::File&)> pendingAnswer;
+};
+
+/** The modal alert window on screen, if any. */
+juce::AlertWindow* openAlertWindow()
+{
+    auto& modal = *juce::ModalComponentManager::getInstance();
+
+    for (int i = 0; i < modal.getNumModalComponents(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (modal.getModalComponent (i)))
+            return alert;
+
+    return nullptr;
+}
+
+juce::TextButton* buttonOf (juce::Component& parent, const juce::String& text)
+{
+    for (auto* child : parent.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == text)
+            return button;
+
+    return nullptr;
+}
 } // namespace
 
 TEST_F (PresetsBarTest, MenuListsEachSectionInNaturalOrderIgnoringCase)
@@ -333,6 +414,316 @@ TEST_F (PresetsBarTest, PreviousAndNextWrapAroundTheMenu)
         presetsBar.buttonClicked (&presetsBar.getNextButton());
         EXPECT_EQ (manager().getCurrentPresetFile(), c.afterNext);
     }
+}
+
+// Files that are listed (they have the extension) but do not load: the
+// buttons go on past them in their own direction, once round at most.
+TEST_F (PresetsBarTest, PreviousAndNextPassOverPresetsThatDoNotLoad)
+{
+    const auto goodText = writePreset ("user/Good.tpreset").loadFileAsString();
+    folders.userFolder.deleteRecursively();
+    folders.userFolder.createDirectory();
+
+    // A file one byte over the limit; at the limit the same document loads.
+    auto padded = [&goodText] (std::size_t size)
+    {
+        return goodText + juce::String::repeatedString (" ", (int) (size - (std::size_t) goodText.getNumBytesAsUTF8()));
+    };
+    const auto limit = ov::pluginCore::PresetsManager::maxPresetFileBytes;
+    const auto atLimit = dataFolders.getRoot().getChildFile ("AtLimit.tpreset");
+    ASSERT_TRUE (atLimit.replaceWithText (padded (limit), false, false, nullptr));
+    ASSERT_TRUE (manager().loadPreset (atLimit));
+    manager().setCurrentPresetFile ({});
+
+    const auto tag = processor.getStateTagName();
+    ASSERT_TRUE (goodText.contains ("<" + tag));
+
+    // 'g' loads; 'm' is malformed, 's' one byte over the size limit, 'f'
+    // another product's preset. The files are P1, P2... in this order, and
+    // each good one holds its own mix value.
+    auto contentOf = [&] (juce::juce_wchar kind, int index)
+    {
+        switch (kind)
+        {
+            case 'm': return goodText.substring (0, goodText.length() / 2);
+            case 's': return padded (limit + 1);
+            case 'f': return goodText.replace ("<" + tag, "<OtherProduct").replace ("</" + tag, "</OtherProduct");
+            default:  return goodText.replace ("<PARAM id=\"mix\" value=\"50.0\"/>",
+                                               "<PARAM id=\"mix\" value=\"" + juce::String (index * 10) + ".0\"/>");
+        }
+    };
+    ASSERT_TRUE (goodText.contains ("<PARAM id=\"mix\" value=\"50.0\"/>"));
+
+    struct Case
+    {
+        const char* name;
+        const char* kinds;
+        int current;                    // index into the files; -1: a preset not in the menu
+        int afterPrevious, afterNext;   // index of the preset then current; -1: nothing changed
+    };
+
+    const Case cases[] = {
+        { "malformed between good ones", "gmg", 0, 2, 2 },
+        { "malformed, backwards", "gmg", 2, 0, 0 },
+        { "too large between good ones", "gsg", 0, 2, 2 },
+        { "too large, backwards", "gsg", 2, 0, 0 },
+        { "foreign between good ones", "gfg", 0, 2, 2 },
+        { "foreign, backwards", "gfg", 2, 0, 0 },
+        { "all three kinds in a row", "gmsfgg", 0, 5, 4 },
+        { "all three kinds, backwards", "gmsfgg", 4, 0, 5 },
+        { "wrapping past the end", "ggmf", 1, 0, 0 },
+        { "wrapping past the start", "mfgg", 2, 3, 3 },
+        { "not listed, the first does not load", "mgg", -1, 2, 1 },
+        { "not listed, the first loads", "gmg", -1, 0, 0 },
+        { "nothing else loads", "mgsf", 1, -1, -1 },
+        { "nothing loads", "msf", 0, -1, -1 },
+        { "nothing loads, not listed", "msf", -1, -1, -1 },
+    };
+
+    const auto unlisted = dataFolders.getRoot().getChildFile ("Unlisted.tpreset");
+    unlisted.replaceWithText (goodText);
+    auto& presetsBar = makeBar();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folders.userFolder.deleteRecursively();
+        folders.userFolder.createDirectory();
+
+        juce::Array<juce::File> files;
+        const juce::String kinds (c.kinds);
+
+        for (int i = 0; i < kinds.length(); ++i)
+        {
+            files.add (folders.userFolder.getChildFile ("P" + juce::String (i + 1) + ".tpreset"));
+            ASSERT_TRUE (files.getLast().replaceWithText (contentOf (kinds[i], i + 1), false, false, nullptr));
+        }
+
+        presetsBar.createPresetsMenu();
+        ASSERT_EQ (presetsBar.getMenuFilePaths().size(), files.size());
+
+        for (const auto& [button, expected] : { std::pair (&presetsBar.getPreviousButton(), c.afterPrevious),
+                                                std::pair (&presetsBar.getNextButton(), c.afterNext) })
+        {
+            SCOPED_TRACE (button == &presetsBar.getNextButton() ? "next" : "previous");
+
+            const auto start = c.current < 0 ? unlisted : files[c.current];
+            manager().setCurrentPresetFile (start);
+            processor.setValue ("mix", 1.0f);
+
+            presetsBar.buttonClicked (button);
+
+            if (expected < 0)
+            {
+                EXPECT_EQ (manager().getCurrentPresetFile(), start);
+                EXPECT_FLOAT_EQ (processor.value ("mix"), 1.0f);
+                EXPECT_TRUE (manager().isDirty());
+            }
+            else
+            {
+                EXPECT_EQ (manager().getCurrentPresetFile(), files[expected]);
+                EXPECT_FLOAT_EQ (processor.value ("mix"), (float) ((expected + 1) * 10));
+            }
+        }
+    }
+}
+
+TEST_F (PresetsBarTest, TheSaveAsItemOpensTheSaveDialog)
+{
+    SaveAsSetup setup (folders);
+    const auto existing = setup.writePreset ("A.ovpreset", 10.0f);
+    ASSERT_TRUE (setup.manager().loadPreset (existing));
+    setup.bar.createPresetsMenu();
+    ASSERT_EQ (describeMenu (setup.bar.getPresetsMenu())[1], "2 Save as...");
+
+    // No other choice opens it.
+    for (const auto result : { 0, (int) PresetsBar::saveItemId, (int) PresetsBar::initItemId, 5 })
+        PresetsBar::presetsMenuCallback (result, &setup.bar);
+
+    EXPECT_TRUE (setup.requests.empty());
+
+    PresetsBar::presetsMenuCallback (PresetsBar::saveAsItemId, &setup.bar);
+    ASSERT_EQ (setup.requests.size(), 1u);
+    const auto& request = setup.requests.front();
+    EXPECT_EQ (request.title, "save...");
+    EXPECT_EQ (request.startFolder, setup.folders.userFolder);
+    EXPECT_EQ (request.pattern, "*.ovpreset");
+    EXPECT_EQ (request.flags, juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                  | juce::FileBrowserComponent::warnAboutOverwriting);
+
+    // Cancelled: nothing is written and the preset stays.
+    setup.processor.setValue ("mix", 80.0f);
+    setup.answerDialog ({});
+    EXPECT_EQ (setup.folders.userFolder.findChildFiles (juce::File::findFilesAndDirectories, true).size(), 1);
+    EXPECT_EQ (setup.manager().getCurrentPresetFile(), existing);
+    EXPECT_TRUE (setup.manager().isDirty());
+
+    // Confirmed: the sound is saved and loaded back as the current preset.
+    PresetsBar::presetsMenuCallback (PresetsBar::saveAsItemId, &setup.bar);
+    setup.answerDialog ("B.ovpreset");
+    EXPECT_EQ (setup.manager().getCurrentPresetFile(), setup.user ("B.ovpreset"));
+    EXPECT_FALSE (setup.manager().isDirty());
+    EXPECT_TRUE (setup.user ("B.ovpreset").loadFileAsString().contains ("<PARAM id=\"mix\" value=\"80.0\"/>"));
+}
+
+// JUCE's save dialogs on Linux return the name as typed, without the
+// extension its pattern asks for.
+TEST_F (PresetsBarTest, SaveAsKeepsTheTypedNameAndAddsTheExtension)
+{
+    struct Case
+    {
+        const char* typed;          // below the user folder
+        const char* saved;          // below the user folder
+        juce::StringArray section;  // the user presets in the menu afterwards
+    };
+
+    const Case cases[] = {
+        { "Warm Tail", "Warm Tail.ovpreset", { "5 A", "6 Warm Tail [x]", "7 Z" } },
+        { "Warm.Tail", "Warm.Tail.ovpreset", { "5 A", "6 Warm.Tail [x]", "7 Z" } },
+        { "Warm Tail.ovpreset", "Warm Tail.ovpreset", { "5 A", "6 Warm Tail [x]", "7 Z" } },
+        { "Bank/Deep", "Bank/Deep.ovpreset", { "5 A", "> Bank [x]", "  6 Deep [x]", "7 Z" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        SaveAsSetup setup (folders);
+        setup.folders.userFolder.deleteRecursively();
+        const auto first = setup.writePreset ("A.ovpreset", 10.0f);
+        const auto last = setup.writePreset ("Z.ovpreset", 20.0f);
+        setup.user ("Bank").createDirectory();
+        setup.processor.setValue ("mix", 70.0f);
+
+        PresetsBar::presetsMenuCallback (PresetsBar::saveAsItemId, &setup.bar);
+        setup.answerDialog (c.typed);
+
+        const auto saved = setup.user (c.saved);
+        EXPECT_TRUE (saved.existsAsFile());
+        EXPECT_TRUE (saved.loadFileAsString().contains ("<PARAM id=\"mix\" value=\"70.0\"/>"));
+        if (saved != setup.user (c.typed))
+            EXPECT_FALSE (setup.user (c.typed).exists()) << "nothing under the name as typed";
+
+        EXPECT_EQ (setup.manager().getCurrentPresetFile(), saved);
+        EXPECT_EQ (openAlertWindow(), nullptr) << "no file to ask about";
+
+        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return setup.bar.getPresetsButton().getButtonText() == saved.getFileNameWithoutExtension(); }, 2000))
+            << setup.bar.getPresetsButton().getButtonText();
+
+        // Listed in the menu, ticked, and between its neighbours for previous and next.
+        setup.bar.createPresetsMenu();
+        const auto lines = describeMenu (setup.bar.getPresetsMenu());
+        const auto header = lines.indexOf ("# User Presets");
+        ASSERT_GE (header, 0) << lines.joinIntoString ("\n");
+        EXPECT_EQ (juce::StringArray (lines.strings.data() + header + 1, lines.size() - header - 1), c.section)
+            << lines.joinIntoString ("\n");
+        EXPECT_TRUE (setup.bar.getMenuFilePaths().contains (saved.getFullPathName()));
+
+        setup.manager().setCurrentPresetFile (first);
+        setup.bar.buttonClicked (&setup.bar.getNextButton());
+        EXPECT_EQ (setup.manager().getCurrentPresetFile(), saved);
+
+        setup.manager().setCurrentPresetFile (last);
+        setup.bar.buttonClicked (&setup.bar.getPreviousButton());
+        EXPECT_EQ (setup.manager().getCurrentPresetFile(), saved);
+        EXPECT_FLOAT_EQ (setup.processor.value ("mix"), 70.0f);
+    }
+}
+
+// The dialog warned about the name it returned, not about that name with
+// the extension: an existing preset under the latter is replaced only when
+// the user says so.
+TEST_F (PresetsBarTest, SaveAsAsksBeforeReplacingAPresetTheDialogDidNotWarnAbout)
+{
+    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+        GTEST_SKIP() << "no X display";
+
+    struct Case
+    {
+        const char* name;
+        const char* typed;
+        const char* answer;       // the button to click; nullptr: no question expected
+        bool replaced;
+    };
+
+    const Case cases[] = {
+        { "typed without the extension, answered yes", "Warm Tail", "Overwrite", true },
+        { "typed without the extension, answered no", "Warm Tail", "Cancel", false },
+        { "typed with the extension: the dialog asked", "Warm Tail.ovpreset", nullptr, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SaveAsSetup setup (folders);
+        setup.folders.userFolder.deleteRecursively();
+        const auto current = setup.writePreset ("A.ovpreset", 10.0f);
+        const auto existing = setup.writePreset ("Warm Tail.ovpreset", 20.0f);
+        const auto oldText = existing.loadFileAsString();
+        ASSERT_TRUE (setup.manager().loadPreset (current));
+        setup.processor.setValue ("mix", 80.0f);
+
+        PresetsBar::presetsMenuCallback (PresetsBar::saveAsItemId, &setup.bar);
+        setup.answerDialog (c.typed);
+
+        if (c.answer != nullptr)
+        {
+            auto* alert = openAlertWindow();
+            ASSERT_NE (alert, nullptr) << "no question asked";
+            EXPECT_EQ (alert->getName(), "File already exists");
+            EXPECT_EQ (existing.loadFileAsString(), oldText) << "replaced before the answer";
+            EXPECT_EQ (setup.manager().getCurrentPresetFile(), current);
+
+            auto* button = buttonOf (*alert, c.answer);
+            ASSERT_NE (button, nullptr);
+            button->triggerClick();
+            ASSERT_TRUE (savu::test::pumpMessagesUntil ([] { return openAlertWindow() == nullptr; }, 2000));
+            savu::test::pumpMessagesFor (50);
+        }
+        else
+        {
+            EXPECT_EQ (openAlertWindow(), nullptr);
+        }
+
+        EXPECT_FALSE (setup.user ("Warm Tail").exists());
+
+        if (c.replaced)
+        {
+            EXPECT_TRUE (existing.loadFileAsString().contains ("<PARAM id=\"mix\" value=\"80.0\"/>"));
+            EXPECT_EQ (setup.manager().getCurrentPresetFile(), existing);
+            EXPECT_FALSE (setup.manager().isDirty());
+        }
+        else
+        {
+            EXPECT_EQ (existing.loadFileAsString(), oldText);
+            EXPECT_EQ (setup.manager().getCurrentPresetFile(), current);
+            EXPECT_TRUE (setup.manager().isDirty());
+        }
+    }
+}
+
+// A bar left registered would be called on the manager's first change after
+// the editor closed, long after it was deleted.
+TEST_F (PresetsBarTest, ABarStopsListeningToTheManagerWhenDestroyed)
+{
+    const auto preset = writePreset ("user/A.tpreset", 30.0f);
+    EXPECT_EQ (manager().getNumListeners(), 0);
+
+    auto staying = std::make_unique<PresetsBar> (manager());
+    makeBar();
+    EXPECT_EQ (manager().getNumListeners(), 2);
+
+    bar.reset();
+    EXPECT_EQ (manager().getNumListeners(), 1);
+
+    // The other bar still follows: the destroyed one took out only itself.
+    processor.setValue ("mix", 90.0f);
+    ASSERT_TRUE (manager().loadPreset (preset));
+    processor.setValue ("mix", 60.0f);
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return staying->getPresetsButton().getButtonText() == "A*"; }, 2000))
+        << staying->getPresetsButton().getButtonText();
+
+    staying.reset();
+    EXPECT_EQ (manager().getNumListeners(), 0);
 }
 
 TEST_F (PresetsBarTest, PreviousAndNextDoNothingWithoutPresets)
