@@ -1,5 +1,6 @@
 #include "pluginCore/ExternalOpener.h"
 #include "pluginCore/PluginEditor.h"
+#include "pluginCore/ScopedForegroundOverride.h"
 
 #include "tests/pluginCore/LocalWebServer.h"
 #include "tests/pluginCore/MessagePump.h"
@@ -593,6 +594,58 @@ TEST_F (PluginEditorTest, PopUpMenusCloseOnFocusLossWindowMovesResizesAndAnother
     EXPECT_FALSE (menu.waitUntilClosed (500));
     juce::PopupMenu::dismissAllActiveMenus();
     EXPECT_TRUE (menu.waitUntilClosed());
+}
+
+TEST_F (PluginEditorTest, TheEditorsWindowWatcherClosesMenusWhenTheWindowMovesOrAnotherProcessComesToTheFront)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no X display";
+
+    FocusedWindow focused;
+
+    if (! focused.isFocused())
+        GTEST_SKIP() << "the test display gives no window the focus";
+
+    // The watcher's own polls, not calls made here, must reach the editor.
+    ov::pluginCore::ScopedForegroundOverride foreground (true);
+    auto& e = openEditor();
+    e.setTopLeftPosition (300, 300);
+    e.addToDesktop (0);
+    e.setVisible (true);
+    // Its first look at the new window counts as a move.
+    pumpMessagesFor (3 * ov::pluginCore::PluginMoveDetector::intervalMs);
+
+    {
+        OpenMenu menu;
+        EXPECT_FALSE (menu.waitUntilClosed (500)) << "left alone, a menu stays open";
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (menu.waitUntilClosed());
+    }
+
+    {
+        OpenMenu menu;
+        e.setTopLeftPosition (340, 310);
+        EXPECT_TRUE (menu.waitUntilClosed()) << "window moved";
+        EXPECT_EQ (menu.closedWith.value_or (-1), 0);
+    }
+
+    {
+        OpenMenu menu;
+        foreground.setInFront (false);
+        EXPECT_TRUE (menu.waitUntilClosed()) << "another process in front";
+        EXPECT_EQ (menu.closedWith.value_or (-1), 0);
+    }
+
+    // Coming back to the front leaves the next menu open.
+    {
+        OpenMenu menu;
+        foreground.setInFront (true);
+        EXPECT_FALSE (menu.waitUntilClosed (500));
+        juce::PopupMenu::dismissAllActiveMenus();
+        EXPECT_TRUE (menu.waitUntilClosed());
+    }
+
+    e.removeFromDesktop();
 }
 
 TEST_F (PluginEditorTest, EditorsShareOneFrameworkLookAndFeelThatIsJucesDefault)
