@@ -612,8 +612,27 @@ TEST_F (PluginEditorTest, TheEditorsWindowWatcherClosesMenusWhenTheWindowMovesOr
     e.setTopLeftPosition (300, 300);
     e.addToDesktop (0);
     e.setVisible (true);
-    // Its first look at the new window counts as a move.
-    pumpMessagesFor (3 * ov::pluginCore::PluginMoveDetector::intervalMs);
+
+    // Its first looks at the new window count as moves, until the X server
+    // has placed it; a busy server may take a while.
+    struct MoveCounter : ov::pluginCore::PluginMoveDetector::Listener
+    {
+        void pluginWindowMoved (ov::pluginCore::PluginMoveDetector&) override { ++moves; }
+        void applicationFocusChanged (ov::pluginCore::PluginMoveDetector&, bool) override {}
+        void evenScaleFactorChanged (ov::pluginCore::PluginMoveDetector&, bool) override {}
+        int moves = 0;
+    } counter;
+
+    e.getMoveDetector().addListener (&counter);
+
+    for (int quietLooks = 0, tries = 0; quietLooks < 4 && tries < 100; ++tries)
+    {
+        const auto before = counter.moves;
+        pumpMessagesFor (ov::pluginCore::PluginMoveDetector::intervalMs);
+        quietLooks = counter.moves == before ? quietLooks + 1 : 0;
+    }
+
+    e.getMoveDetector().removeListener (&counter);
 
     {
         OpenMenu menu;
