@@ -209,3 +209,59 @@ TEST_F (SavuAudioProcessorEditorTest, ClosingTheEditorClosesAnOpenMenuBeforeItsL
     if (menu != nullptr)
         menu->removeComponentListener (&witness);
 }
+
+TEST_F (SavuAudioProcessorEditorTest, AHostPointingAtAControlOrAnyOfItsPartsFindsItsParameter)
+{
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    editor->setSize (920, 400);
+    auto& view = editor->getMainComponent();
+
+    // The value box JUCE builds inside each slider.
+    const auto textBoxOf = [] (MainComponent::SliderControl& control) -> juce::Component*
+    {
+        for (auto* child : control.getSlider().getChildren())
+            if (dynamic_cast<juce::Label*> (child) != nullptr)
+                return child;
+
+        return nullptr;
+    };
+
+    struct Case
+    {
+        const char* what;
+        juce::Component* component;
+        const char* parameterID; // none: not a parameter's control
+    };
+
+    const Case cases[] = {
+        { "feedback knob", &view.getFeedbackSlider().getSlider(), "feedback" },
+        { "feedback text box", textBoxOf (view.getFeedbackSlider()), "feedback" },
+        { "feedback caption", &view.getFeedbackSlider().getCaptionLabel(), "feedback" },
+        { "Shift III text box", textBoxOf (view.getShift3Slider()), "freqShiftFreq" },
+        { "Shift I text box", textBoxOf (view.getShift1Slider()), "pitchNote1" },
+        { "size text box", textBoxOf (view.getSizeSlider()), "size" },
+        { "dry fader", &view.getDrySlider().getSlider(), "dry" },
+        { "dry switch", &view.getDryButton().getButton(), "dryEnabled" },
+        { "freeze button", &view.getFreezeButton().getButton(), "freeze" },
+        { "sync button", &view.getSyncButton().getButton(), "predelaySyncOption" },
+        { "Shift II reverse button", &view.getShift2ReverseButton().getButton(), "pitchShift2Reverse" },
+        { "lock button", &view.getLockButton(), nullptr },
+        { "main view", &view, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        ASSERT_NE (c.component, nullptr) << c.what;
+        auto expected = -1;
+
+        if (c.parameterID != nullptr)
+        {
+            const auto* parameter = processor.apvts.getParameter (c.parameterID);
+            ASSERT_NE (parameter, nullptr) << c.parameterID;
+            expected = parameter->getParameterIndex();
+        }
+
+        EXPECT_EQ (editor->getControlParameterIndex (*c.component), expected) << c.what;
+    }
+}

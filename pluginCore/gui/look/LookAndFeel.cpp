@@ -17,6 +17,9 @@ namespace ov::pluginCore
 
 namespace
 {
+/** Set on the buttons of JUCE's alert windows when they are sized. */
+const juce::Identifier alertButtonProperty { "ovAlertButton" };
+
 juce::Font makeEmbeddedFont (const char* data, int size)
 {
     return juce::Font (juce::Typeface::createSystemTypefaceFor (data, (size_t) size));
@@ -129,8 +132,24 @@ juce::Font LookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonH
     if (button.findParentComponentOfClass<PluginHeaderComponent>() != nullptr)
         return normalFont.withHeight (std::max (0.8f * (float) buttonHeight, 8.0f));
 
+    // JUCE's own file dialog (shown where the system has none) and its alert
+    // windows size their buttons from this font, starting at no width at
+    // all: a font fitted to the width would shrink to nothing, so there the
+    // height alone decides.
+    if (button.findParentComponentOfClass<juce::FileChooserDialogBox>() != nullptr
+        || (bool) button.getProperties()[alertButtonProperty])
+        return normalFont.withHeight (0.7f * (float) buttonHeight);
+
     const auto fitting = getFontHeightForWidth (normalFont, button.getWidth(), buttonHeight, button.getButtonText());
     return normalFont.withHeight (std::min (0.9f * (float) fitting, 0.7f * (float) buttonHeight));
+}
+
+juce::Array<int> LookAndFeel::getWidthsForTextButtons (juce::AlertWindow& alert, const juce::Array<juce::TextButton*>& buttons)
+{
+    for (auto* button : buttons)
+        button->getProperties().set (alertButtonProperty, true);
+
+    return juce::LookAndFeel_V4::getWidthsForTextButtons (alert, buttons);
 }
 
 juce::CaretComponent* LookAndFeel::createCaretComponent (juce::Component* keyFocusOwner)

@@ -81,9 +81,15 @@ public:
                         bool isScrollbarVertical, int thumbStartPosition, int thumbSize,
                         bool isMouseOver, bool isMouseDown) override;
 
-    /** normalFont, sized to the button: large in the plug-in header, elsewhere
-        small enough for the text to fit the button's width. */
+    /** normalFont, sized to the button: large in the plug-in header, from the
+        height alone in JUCE's own file dialog and alert windows (whose
+        buttons take their width from this font), elsewhere small enough for
+        the text to fit the button's width. */
     juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+
+    /** JUCE's, after marking the buttons as alert buttons: an alert window
+        sizes them before they join it, so nothing else tells them apart. */
+    juce::Array<int> getWidthsForTextButtons (juce::AlertWindow&, const juce::Array<juce::TextButton*>&) override;
 
     /** A MyCaretComponent 1 pixel wide; the caller owns it. */
     juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;

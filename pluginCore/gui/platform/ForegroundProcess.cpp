@@ -1,4 +1,5 @@
 #include "pluginCore/gui/platform/ForegroundProcess.h"
+#include "pluginCore/gui/platform/ScopedForegroundOverride.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,6 +18,9 @@ namespace ov::pluginCore
 bool isForegroundProcess()
 {
     JUCE_ASSERT_MESSAGE_THREAD
+
+    if (const auto answer = ScopedForegroundOverride::getAnswer())
+        return *answer;
 
    #if JUCE_LINUX || JUCE_BSD
     // One connection for the life of the module, opened at the first question.

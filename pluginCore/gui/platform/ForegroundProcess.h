@@ -11,6 +11,7 @@ namespace ov::pluginCore
 
     JUCE's Process::isForegroundProcess cannot serve a plug-in on Linux: it
     follows only JUCE's own windows, not the host's, and starts out false.
+    While a ScopedForegroundOverride exists, its answer is given instead.
     Message thread. */
 bool isForegroundProcess();
 

@@ -87,7 +87,12 @@ void TooltipDisplayComponent::updateOpacity()
 void TooltipDisplayComponent::timerCallback()
 {
     const auto mouse = juce::Desktop::getInstance().getMainMouseSource();
-    auto* component = mouse.isTouch() ? nullptr : mouse.getComponentUnderMouse();
+    pollPointer (mouse.getComponentUnderMouse(), mouse.isTouch());
+}
+
+void TooltipDisplayComponent::pollPointer (juce::Component* componentUnderPointer, bool isTouch)
+{
+    auto* component = isTouch ? nullptr : componentUnderPointer;
 
     // Asking who is in front takes several round trips to the X server; only
     // a tooltip that would show needs the answer.

@@ -58,10 +58,14 @@ public:
     void resized() override;
     void colourChanged() override;
 
-    /** One poll: the main mouse source's component (none for touch input).
-        Whether this process is in front is asked only when that component
-        has a tooltip to show. */
+    /** One poll of the main mouse source. */
     void timerCallback() override;
+
+    /** The rest of a poll, for a pointer over that component (null for
+        none): touch input counts as pointing at nothing, as a finger has no
+        hover to explain. Whether this process is in front is asked only when
+        the component has a tooltip to show. */
+    void pollPointer (juce::Component* componentUnderPointer, bool isTouch);
 
     /** The rest of a poll, for the component under the mouse (null for
         none): its tooltip, unless another process is in front or a modal

@@ -1,5 +1,6 @@
 #include "pluginCore/gui/platform/ExternalOpener.h"
 #include "pluginCore/gui/shell/PluginEditor.h"
+#include "pluginCore/gui/platform/ScopedForegroundOverride.h"
 
 #include "tests/pluginCore/update/LocalWebServer.h"
 #include "tests/support/MessagePump.h"
@@ -593,6 +594,77 @@ TEST_F (PluginEditorTest, PopUpMenusCloseOnFocusLossWindowMovesResizesAndAnother
     EXPECT_FALSE (menu.waitUntilClosed (500));
     juce::PopupMenu::dismissAllActiveMenus();
     EXPECT_TRUE (menu.waitUntilClosed());
+}
+
+TEST_F (PluginEditorTest, TheEditorsWindowWatcherClosesMenusWhenTheWindowMovesOrAnotherProcessComesToTheFront)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no X display";
+
+    FocusedWindow focused;
+
+    if (! focused.isFocused())
+        GTEST_SKIP() << "the test display gives no window the focus";
+
+    // The watcher's own polls, not calls made here, must reach the editor.
+    ov::pluginCore::ScopedForegroundOverride foreground (true);
+    auto& e = openEditor();
+    e.setTopLeftPosition (300, 300);
+    e.addToDesktop (0);
+    e.setVisible (true);
+
+    // Its first looks at the new window count as moves, until the X server
+    // has placed it; a busy server may take a while.
+    struct MoveCounter : ov::pluginCore::PluginMoveDetector::Listener
+    {
+        void pluginWindowMoved (ov::pluginCore::PluginMoveDetector&) override { ++moves; }
+        void applicationFocusChanged (ov::pluginCore::PluginMoveDetector&, bool) override {}
+        void evenScaleFactorChanged (ov::pluginCore::PluginMoveDetector&, bool) override {}
+        int moves = 0;
+    } counter;
+
+    e.getMoveDetector().addListener (&counter);
+
+    for (int quietLooks = 0, tries = 0; quietLooks < 4 && tries < 100; ++tries)
+    {
+        const auto before = counter.moves;
+        pumpMessagesFor (ov::pluginCore::PluginMoveDetector::intervalMs);
+        quietLooks = counter.moves == before ? quietLooks + 1 : 0;
+    }
+
+    e.getMoveDetector().removeListener (&counter);
+
+    {
+        OpenMenu menu;
+        EXPECT_FALSE (menu.waitUntilClosed (500)) << "left alone, a menu stays open";
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (menu.waitUntilClosed());
+    }
+
+    {
+        OpenMenu menu;
+        e.setTopLeftPosition (340, 310);
+        EXPECT_TRUE (menu.waitUntilClosed()) << "window moved";
+        EXPECT_EQ (menu.closedWith.value_or (-1), 0);
+    }
+
+    {
+        OpenMenu menu;
+        foreground.setInFront (false);
+        EXPECT_TRUE (menu.waitUntilClosed()) << "another process in front";
+        EXPECT_EQ (menu.closedWith.value_or (-1), 0);
+    }
+
+    // Coming back to the front leaves the next menu open.
+    {
+        OpenMenu menu;
+        foreground.setInFront (true);
+        EXPECT_FALSE (menu.waitUntilClosed (500));
+        juce::PopupMenu::dismissAllActiveMenus();
+        EXPECT_TRUE (menu.waitUntilClosed());
+    }
+
+    e.removeFromDesktop();
 }
 
 TEST_F (PluginEditorTest, EditorsShareOneFrameworkLookAndFeelThatIsJucesDefault)

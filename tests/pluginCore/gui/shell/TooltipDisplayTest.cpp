@@ -1,6 +1,7 @@
 #include "pluginCore/gui/shell/TooltipDisplayComponent.h"
 
 #include "pluginCore/gui/look/LookAndFeel.h"
+#include "pluginCore/gui/platform/ScopedForegroundOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,55 @@ protected:
     TooltipDisplayComponent display;
     juce::TextButton control { "control" }, twin { "twin" };
     juce::Component withoutTooltip;
+};
+
+/** The controls in a window on the test display, under a pointer driven by
+    synthetic events through the window's peer, as JUCE delivers real ones. */
+class TooltipPollTest : public TooltipDisplayTest
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+            GTEST_SKIP() << "no X display";
+
+        window.setBounds (40, 40, 300, 100);
+        control.setBounds (10, 10, 120, 30);
+        withoutTooltip.setBounds (150, 10, 120, 30);
+        window.addAndMakeVisible (control);
+        window.addAndMakeVisible (withoutTooltip);
+        window.addToDesktop (0);
+        window.setVisible (true);
+        peer = window.getPeer();
+        ASSERT_NE (peer, nullptr);
+        display.setDefaultText ("Hover over a control");
+    }
+
+    void TearDown() override
+    {
+        if (peer != nullptr)
+        {
+            send (juce::MouseInputSource::InputSourceType::mouse, { -5.0f, -5.0f }, {});
+            window.removeFromDesktop();
+        }
+
+        juce::ModifierKeys::currentModifiers = {};
+    }
+
+    void send (juce::MouseInputSource::InputSourceType type, juce::Point<float> position, juce::ModifierKeys mods)
+    {
+        juce::ModifierKeys::currentModifiers = mods;
+        time += 10;
+        peer->handleMouseEvent (type, position, mods, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, time);
+    }
+
+    bool showsTooltip() const { return display.getDisplayedText().getText() == "Adjusts the pitch shift amount - drag verticaly or click for a menu"; }
+    bool showsDefault() const { return display.getDisplayedText().getText() == "Hover over a control"; }
+
+    juce::Component window;
+    juce::ComponentPeer* peer = nullptr;
+    juce::int64 time = juce::Time::currentTimeMillis();
 };
 } // namespace
 
@@ -179,4 +229,32 @@ TEST (TooltipDisplay, PollsEveryFortyMilliseconds)
     TooltipDisplayComponent display;
     EXPECT_TRUE (display.isTimerRunning());
     EXPECT_EQ (display.getTimerInterval(), 40);
+}
+
+TEST_F (TooltipPollTest, APollClearsTheTooltipWhileAnotherProcessIsInFrontAndForTouchInput)
+{
+    using SourceType = juce::MouseInputSource::InputSourceType;
+    ov::pluginCore::ScopedForegroundOverride foreground (true);
+
+    // The mouse rests on the control.
+    send (SourceType::mouse, { 50.0f, 25.0f }, {});
+    ASSERT_EQ (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), &control);
+    display.timerCallback();
+    ASSERT_TRUE (showsTooltip());
+
+    foreground.setInFront (false);
+    display.timerCallback();
+    EXPECT_TRUE (showsDefault()) << "another process owns the foreground window";
+
+    foreground.setInFront (true);
+    display.timerCallback();
+    EXPECT_TRUE (showsTooltip()) << "back in front";
+
+    // A finger on the same control (JUCE makes no touch source on Linux,
+    // hence the pointer's part of the poll): a touch has no hover to explain.
+    display.pollPointer (&control, true);
+    EXPECT_TRUE (showsDefault()) << "touch input";
+
+    display.pollPointer (&control, false);
+    EXPECT_TRUE (showsTooltip()) << "the mouse again";
 }
