@@ -1,6 +1,7 @@
 #include "pluginCore/PresetsManager.h"
 
 #include "pluginCore/FileUtilities.h"
+#include "pluginCore/MessageThread.h"
 #include "pluginCore/PluginProcessor.h"
 #include "pluginCore/UntrustedXml.h"
 
@@ -47,7 +48,7 @@ void PresetsManager::setDirty (bool isDirty)
         return;
 
     // Elsewhere the timer picks the change up.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (isMessageThread())
         tellListenersOfDirtyFlag();
 }
 
@@ -66,7 +67,7 @@ void PresetsManager::tellListenersOfDirtyFlag()
 
 void PresetsManager::notifyPresetLoaded()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! isMessageThread())
     {
         presetLoadedPending = true;
         return;
