@@ -12,12 +12,15 @@ PitchNoteSlider::PitchNoteSlider (ov::pluginCore::PluginProcessor& owner, const 
     // A click on the value must reach the menu, not open a text editor.
     getSlider().setTextBoxIsEditable (false);
 
-    startTimer (ov::pluginCore::ParameterValueHandover::pollIntervalMs);
+    // Host automation moves the knob through its attachment; the menu's tick
+    // follows through the base's handover.
+    followChangesFromOtherThreads();
 }
 
 PitchNoteSlider::~PitchNoteSlider()
 {
-    stopTimer();
+    // Before the menu goes: a change on another thread must find nobody here.
+    stopFollowingParameters();
 }
 
 juce::StringArray PitchNoteSlider::getIntervalMenuNames()
@@ -25,25 +28,10 @@ juce::StringArray PitchNoteSlider::getIntervalMenuNames()
     return getPitchIntervalLongNames();
 }
 
-void PitchNoteSlider::parameterChanged (const juce::String& parameterID, float newValue)
+void PitchNoteSlider::showParameterValue (int parameterIndex, float value)
 {
-    ov::pluginCore::PluginSliderControl::parameterChanged (parameterID, newValue);
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        menuOutOfDate = false;
-        updateMenu();
-    }
-    else
-    {
-        menuOutOfDate = true;
-    }
-}
-
-void PitchNoteSlider::timerCallback()
-{
-    if (menuOutOfDate.exchange (false))
-        updateMenu();
+    ov::pluginCore::PluginSliderControl::showParameterValue (parameterIndex, value);
+    updateMenu();
 }
 
 int PitchNoteSlider::getCurrentInterval()

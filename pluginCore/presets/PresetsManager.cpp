@@ -3,6 +3,7 @@
 #include "pluginCore/storage/FileUtilities.h"
 #include "pluginCore/plugin/PluginProcessor.h"
 #include "pluginCore/storage/UntrustedXml.h"
+#include "pluginCore/threading/MessageThread.h"
 
 namespace ov::pluginCore
 {
@@ -47,7 +48,7 @@ void PresetsManager::setDirty (bool isDirty)
         return;
 
     // Elsewhere the timer picks the change up.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (isMessageThread())
         tellListenersOfDirtyFlag();
 }
 
@@ -66,7 +67,7 @@ void PresetsManager::tellListenersOfDirtyFlag()
 
 void PresetsManager::notifyPresetLoaded()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! isMessageThread())
     {
         presetLoadedPending = true;
         return;

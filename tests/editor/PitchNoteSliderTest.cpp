@@ -1,14 +1,20 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/LockCounter.h"
 #include "tests/support/SnapshotFiles.h"
 #include "tests/support/TemporaryDataFolders.h"
 
 #include "editor/PitchNoteSlider.h"
 #include "editor/SavuLookAndFeel.h"
+#include "pluginCore/gui/controls/ParameterValueHandover.h"
 #include "processor/SavuAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
+#include <new>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -286,6 +292,99 @@ TEST_F (PitchNoteSliderTest, TheMenuFollowsTheParameterEvenBeforeTheKnobHasCaugh
 
     editor->shift1.parameterChanged ("pitchNote1", 14.0f);
     EXPECT_EQ (tickedEntry (editor->shift1.getMenu()), "+10 cents");
+}
+
+TEST_F (PitchNoteSliderTest, ItsCallbackOnAnotherThreadTakesNoLockAndAllocatesNothingAndTheMenuFollowsAtTheNextPoll)
+{
+    auto& target = parameter ("pitchNote1");
+    auto& shift = editor->shift1;
+    int allocations = -1, locks = -1;
+
+    std::thread audio ([&]
+    {
+        const juce::String id ("pitchNote1");
+        shift.parameterChanged (id, 26.0f); // first touch of anything lazily made
+
+        savu::test::ScopedAllocationCounter counter;
+        savu::test::ScopedLockCounter lockCounter;
+
+        for (const auto index : { 3, 17, 9 })
+        {
+            // As the tree would: the parameter holds the value before its
+            // listeners hear of it.
+            target.setValue (target.convertTo0to1 ((float) index));
+            shift.parameterChanged (id, (float) index);
+        }
+
+        allocations = counter.getCount();
+        locks = lockCounter.getCount();
+    });
+    audio.join();
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (locks, 0);
+
+    // The menu is the message thread's: the other thread left it alone.
+    EXPECT_EQ (tickedEntry (shift.getMenu()), "+1 Octave");
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return tickedEntry (shift.getMenu()) == "-minor 3rd"; }, 2000));
+    EXPECT_EQ (entriesOf (shift.getMenu()).size(), 29u);
+}
+
+TEST_F (PitchNoteSliderTest, KnobsComingAndGoingWhileAutomationRunsNeverCrash)
+{
+    // Under automation the host thread calls the tree's listeners at any
+    // moment, also while a knob is being built or destroyed (an editor
+    // opening or closing).
+    std::atomic<bool> running { true };
+    std::thread automation ([this, &running]
+    {
+        auto& first = parameter ("pitchNote1");
+        auto& second = parameter ("pitchNote2");
+
+        for (int i = 0; running; ++i)
+        {
+            first.setValueNotifyingHost (first.convertTo0to1 ((float) (i % 29)));
+            second.setValueNotifyingHost (second.convertTo0to1 ((float) ((i * 7) % 29)));
+        }
+    });
+
+    for (int round = 0; round < 60; ++round)
+    {
+        auto knob = std::make_unique<PitchNoteSlider> (processor, round % 2 == 0 ? "pitchNote1" : "pitchNote2", "Shift");
+
+        if (round % 3 == 0)
+            pumpMessagesFor (ov::pluginCore::ParameterValueHandover::pollIntervalMs + 5);
+
+        knob.reset();
+    }
+
+    running = false;
+    automation.join();
+
+    // The knobs that stayed follow the last values.
+    const auto interval = [this] (const juce::String& id)
+    {
+        return juce::roundToInt (parameter (id).convertFrom0to1 (parameter (id).getValue()));
+    };
+    const auto names = PitchNoteSlider::getIntervalMenuNames();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return tickedEntry (editor->shift1.getMenu()) == names[interval ("pitchNote1")]; }, 2000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return tickedEntry (editor->shift2.getMenu()) == names[interval ("pitchNote2")]; }, 2000));
+}
+
+TEST_F (PitchNoteSliderTest, ADestroyedKnobIsNeitherPolledNorCalledByTheTree)
+{
+    // Scribbled over once destroyed: a poll or a parameter callback that
+    // still reached it would crash.
+    alignas (PitchNoteSlider) unsigned char storage[sizeof (PitchNoteSlider)];
+    auto* doomed = new (storage) PitchNoteSlider (processor, "pitchNote1", "Shift I");
+    setFromAnotherThread ("pitchNote1", { 12 }); // waiting for its poll
+    doomed->~PitchNoteSlider();
+    std::memset (storage, 0xa5, sizeof (storage));
+
+    pumpMessagesFor (3 * ov::pluginCore::ParameterValueHandover::pollIntervalMs);
+    parameter ("pitchNote1").setValueNotifyingHost (parameter ("pitchNote1").convertTo0to1 (13.0f));
+    setFromAnotherThread ("pitchNote1", { 14 });
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return tickedEntry (editor->shift1.getMenu()) == "+10 cents"; }, 2000));
 }
 
 //==============================================================================

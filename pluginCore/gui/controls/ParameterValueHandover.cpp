@@ -1,5 +1,7 @@
 #include "pluginCore/gui/controls/ParameterValueHandover.h"
 
+#include "pluginCore/threading/MessageThread.h"
+
 namespace ov::pluginCore
 {
 
@@ -45,8 +47,7 @@ bool ParameterValueHandover::store (const juce::String& parameterID, float value
 
 void ParameterValueHandover::storeAndHandOver (const juce::String& parameterID, float value)
 {
-    if (store (parameterID, value) && onValuesWaiting != nullptr
-        && juce::MessageManager::existsAndIsCurrentThread())
+    if (store (parameterID, value) && onValuesWaiting != nullptr && isMessageThread())
         onValuesWaiting();
 }
 

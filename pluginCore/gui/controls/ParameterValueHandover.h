@@ -43,7 +43,8 @@ public:
 
     /** Stores the value as store does; on the message thread, also hands
         every waiting value over at once (onValuesWaiting) instead of at the
-        next poll. Any thread; off the message thread it is store alone. */
+        next poll. Any thread; off the message thread it is store alone, and
+        telling the threads apart takes no lock either. */
     void storeAndHandOver (const juce::String& parameterID, float value);
 
     int getNumSlots() const noexcept { return numSlots; }

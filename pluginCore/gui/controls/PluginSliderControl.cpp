@@ -12,7 +12,7 @@ PluginSliderControl::PluginSliderControl (PluginProcessor& owner,
                                           const juce::String& caption)
     : processor (owner),
       parameterIDs (ids),
-      valueTexts (ids, [this] { showWaitingValueTexts(); })
+      changedValues (ids, [this] { showWaitingValues(); })
 {
     auto& tree = processor.apvts;
 
@@ -66,12 +66,22 @@ PluginSliderControl::PluginSliderControl (PluginProcessor& owner,
 
 PluginSliderControl::~PluginSliderControl()
 {
-    valueTexts.stopPolling();
+    stopFollowingParameters();
+}
+
+void PluginSliderControl::stopFollowingParameters()
+{
+    changedValues.stopPolling();
 
     // Removing takes the tree's listener lock: no callback is still running
-    // into this control afterwards.
+    // into this control afterwards. Removing an absent listener does nothing.
     for (const auto& id : parameterIDs)
         processor.apvts.removeParameterListener (id, this);
+}
+
+void PluginSliderControl::followChangesFromOtherThreads()
+{
+    changedValues.startPolling();
 }
 
 void PluginSliderControl::lookAndFeelChanged()
@@ -102,7 +112,7 @@ void PluginSliderControl::lookAndFeelChanged()
         box->setVisible (visible);
     }
 
-    valueTexts.startPolling();
+    followChangesFromOtherThreads();
     resized();
 }
 
@@ -203,15 +213,20 @@ void PluginSliderControl::parameterChanged (const juce::String& parameterID, flo
     // On the audio thread only the value may cross: the boxes and the slider's
     // text functions belong to the message thread, where a look-and-feel
     // change may replace the boxes at any time.
-    valueTexts.storeAndHandOver (parameterID, newValue);
+    changedValues.storeAndHandOver (parameterID, newValue);
 }
 
-void PluginSliderControl::showWaitingValueTexts()
+void PluginSliderControl::showWaitingValues()
 {
-    for (int index = 0; index < valueLabels.size(); ++index)
-        if (valueTexts.takeWaiting (index))
-            valueLabels.getUnchecked (index)->setText (slider->getTextFromValue (valueTexts.getLatest (index)),
-                                                       juce::dontSendNotification);
+    for (int index = 0; index < changedValues.getNumSlots(); ++index)
+        if (changedValues.takeWaiting (index))
+            showParameterValue (index, changedValues.getLatest (index));
+}
+
+void PluginSliderControl::showParameterValue (int parameterIndex, float value)
+{
+    if (auto* box = valueLabels[parameterIndex])
+        box->setText (slider->getTextFromValue (value), juce::dontSendNotification);
 }
 
 void PluginSliderControl::labelTextChanged (juce::Label* box)

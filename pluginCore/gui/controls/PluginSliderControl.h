@@ -81,17 +81,38 @@ public:
         its text-box text colour to the value boxes. */
     void colourChanged() override;
 
-    /** Shows the new value in the parameter's value box. Any thread: only the
-        value is stored here, without a lock or an allocation; the text is
-        made and shown on the message thread, at once when called there, else
-        at the next poll, a few milliseconds later. */
+    /** Hands the new value to showParameterValue on the message thread: at
+        once when called there, else at the next poll, a few milliseconds
+        later (two-value controls, and controls that asked for it with
+        followChangesFromOtherThreads, poll). Any thread: off the message
+        thread only the value is stored, without a lock or an allocation. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     /** A typed value moves its thumb (snapped, stopping at the other thumb). */
     void labelTextChanged (juce::Label* labelThatHasChanged) override;
 
+protected:
+    /** Shows the latest value of the parameter at parameterIndex in
+        getParameterIDs(); values that came in a burst arrive as the last one.
+        The base puts the value's text in that parameter's value box, when
+        the control has one. Message thread. */
+    virtual void showParameterValue (int parameterIndex, float value);
+
+    /** Makes the message thread look for values changed on other threads,
+        for a control that shows them itself (its slider follows its
+        parameter through its attachment anyway). Two-value controls look
+        from the start. Message thread. */
+    void followChangesFromOtherThreads();
+
+    /** Stops listening to the parameters and looking for their changes: no
+        parameter callback runs into the control once this returns. A derived
+        control calls it first thing in its destructor, so that a change on
+        another thread never reaches it while its own part is being
+        destroyed. Message thread. */
+    void stopFollowingParameters();
+
 private:
-    void showWaitingValueTexts();
+    void showWaitingValues();
     void layOutValueBoxes();
 
     PluginProcessor& processor;
@@ -102,7 +123,7 @@ private:
     juce::Label label;
     juce::OwnedArray<juce::Label> valueLabels;
     juce::Array<juce::RangedAudioParameter*> parameters;
-    ParameterValueHandover valueTexts;
+    ParameterValueHandover changedValues;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginSliderControl)
 };

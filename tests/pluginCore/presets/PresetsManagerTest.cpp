@@ -1,5 +1,7 @@
 #include "tests/support/MessagePump.h"
 #include "tests/pluginCore/support/ProcessorFixture.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/LockCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -429,6 +431,42 @@ TEST_F (PresetsManagerTest, DirtyChangesFromOtherThreadsReachListenersOnTheMessa
     savu::test::pumpMessagesFor (50);
     EXPECT_TRUE (listener.events.isEmpty()) << listener.events.joinIntoString (",");
 
+    EXPECT_FALSE (listener.calledOffTheMessageThread);
+    manager().removeListener (&listener);
+}
+
+// The processor base marks the preset dirty from every parameter change,
+// which under automation is the audio thread.
+TEST_F (PresetsManagerTest, MarkingDirtyOnAnotherThreadTakesNoLockAndAllocatesNothing)
+{
+    ThreadCheckingListener listener;
+    manager().addListener (&listener);
+    int allocations = -1, locks = -1;
+
+    runOnOtherThread ([this, &allocations, &locks]
+    {
+        auto& parameterListener = static_cast<juce::AudioProcessorValueTreeState::Listener&> (processor);
+        const juce::String gain ("gain");
+
+        savu::test::ScopedAllocationCounter counter;
+        savu::test::ScopedLockCounter lockCounter;
+
+        for (int i = 0; i < 100; ++i)
+        {
+            manager().setDirty (false);
+            parameterListener.parameterChanged (gain, (float) -i);
+        }
+
+        allocations = counter.getCount();
+        locks = lockCounter.getCount();
+    });
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (locks, 0);
+
+    EXPECT_TRUE (manager().isDirty());
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return ! listener.events.isEmpty(); }, 2000));
+    EXPECT_EQ (listener.events, juce::StringArray ("dirty:1"));
     EXPECT_FALSE (listener.calledOffTheMessageThread);
     manager().removeListener (&listener);
 }

@@ -2,6 +2,7 @@
 #include "tests/pluginCore/support/ControlTestProcessor.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/LockCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -103,14 +104,15 @@ TEST_F (AttachedParamsControlBaseTest, IDsWithoutParametersAndForeignIDsAreIgnor
 
 TEST_F (AttachedParamsControlBaseTest, ListeningOnAnotherThreadTakesNoLockAndAllocatesNothing)
 {
-    int allocations = -1;
+    int allocations = -1, locks = -1;
 
-    onWorkerThread ([this, &allocations]
+    onWorkerThread ([this, &allocations, &locks]
     {
         const juce::String low ("low"), high ("high");
         control.parameterChanged (low, 1.0f); // first touch of anything lazily made
 
         savu::test::ScopedAllocationCounter counter;
+        savu::test::ScopedLockCounter lockCounter;
 
         for (int i = 0; i < 1000; ++i)
         {
@@ -119,9 +121,12 @@ TEST_F (AttachedParamsControlBaseTest, ListeningOnAnotherThreadTakesNoLockAndAll
         }
 
         allocations = counter.getCount();
+        locks = lockCounter.getCount();
     });
 
     EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (locks, 0);
+
     ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return control.applied.size() >= 2; }, 2000));
     EXPECT_EQ (control.applied, juce::StringArray ("low=999", "high=-999"));
 }

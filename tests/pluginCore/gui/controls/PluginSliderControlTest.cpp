@@ -3,6 +3,7 @@
 #include "tests/pluginCore/support/ControlTestProcessor.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/LockCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -210,7 +211,7 @@ TEST_F (PluginSliderControlTest, ParameterChangesShowInTheBoxesAtOnceHereAndAtTh
     EXPECT_EQ (control->getValueLabel (0)->getText(), "440 Hz");
 }
 
-TEST_F (PluginSliderControlTest, ListeningOnTheAudioThreadAllocatesNothing)
+TEST_F (PluginSliderControlTest, ListeningOnTheAudioThreadAllocatesNothingAndItsOwnCallbackTakesNoLock)
 {
     // What JUCE itself allocates on the host's thread for a burst of changes
     // of these three parameters, before any control listens.
@@ -244,12 +245,13 @@ TEST_F (PluginSliderControlTest, ListeningOnTheAudioThreadAllocatesNothing)
     EXPECT_TRUE (boxShows (*control, 1, "9199 Hz"));
 
     // The control's own callback, called directly.
-    int ownAllocations = -1;
+    int ownAllocations = -1, ownLocks = -1;
     std::thread audio ([&]
     {
         const juce::String low ("low"), high ("high"), amount ("amount");
         control->parameterChanged (low, 25.0f);
         savu::test::ScopedAllocationCounter counter;
+        savu::test::ScopedLockCounter lockCounter;
 
         for (int i = 0; i < 1000; ++i)
         {
@@ -259,10 +261,13 @@ TEST_F (PluginSliderControlTest, ListeningOnTheAudioThreadAllocatesNothing)
         }
 
         ownAllocations = counter.getCount();
+        ownLocks = lockCounter.getCount();
     });
     audio.join();
 
     EXPECT_EQ (ownAllocations, 0);
+    EXPECT_EQ (ownLocks, 0);
+
     EXPECT_TRUE (boxShows (*control, 0, "1019 Hz"));
     EXPECT_TRUE (boxShows (*control, 1, "5999 Hz"));
 }
