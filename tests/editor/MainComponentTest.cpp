@@ -556,6 +556,52 @@ TEST_F (MainComponentTest, ADragOnAShiftKnobsTextOutlivesALevelChange)
     }
 }
 
+// Ctrl and alt pressed during a drag and still held as the button comes up
+// must not keep the release from the control: the host would see the
+// parameter touched for good. (A right button joining a drag never reaches
+// the release through the window: JUCE reports the buttons of the press.)
+TEST_F (MainComponentTest, ADragThatCtrlAndAltJoinStillEnds)
+{
+    if (! savu::test::MouseWindow::isAvailable())
+        GTEST_SKIP() << "no X display";
+
+    savu::test::MouseWindow mouse (view);
+    using Mods = juce::ModifierKeys;
+    const auto ctrlAlt = Mods::ctrlModifier | Mods::altModifier;
+
+    // Shift I takes its drags through its value box, the dry fader directly.
+    const std::pair<SliderControl*, const char*> controls[] = { { &view.getShift1Slider(), "pitchNote1" },
+                                                                { &view.getDrySlider(), "dry" } };
+
+    for (const auto& [control, parameterID] : controls)
+    {
+        SCOPED_TRACE (parameterID);
+        auto& slider = control->getSlider();
+        setNormalised (parameterID, 0.3f);
+        const auto index = processor.apvts.getParameter (parameterID)->getParameterIndex();
+
+        auto* pressed = slider.isRotary() ? static_cast<juce::Component*> (findValueBox (slider)) : &slider;
+        ASSERT_NE (pressed, nullptr);
+        const auto from = view.getLocalArea (pressed, pressed->getLocalBounds()).getCentre().toFloat();
+        const auto up = [&] (float pixels) { return from - juce::Point<float> (0.0f, pixels); };
+
+        GestureCounter gestures (processor);
+        mouse.press (from);
+        mouse.send (up (10.0f), Mods::leftButtonModifier);
+        mouse.send (up (20.0f), Mods (Mods::leftButtonModifier | ctrlAlt));
+        mouse.send (up (20.0f), Mods (ctrlAlt));
+
+        EXPECT_EQ (gestures.begun[index], 1);
+        EXPECT_EQ (gestures.ended[index], 1);
+
+        // The drag is over: the pointer moves on without the control.
+        const auto released = slider.getValue();
+        mouse.moveTo (up (40.0f));
+        EXPECT_EQ (slider.getValue(), released);
+        EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()); // a drag opens no menu
+    }
+}
+
 // A value typed into a text box goes on being typed while the timer fades or
 // tints the box's slider.
 TEST_F (MainComponentTest, AnOpenTextEditorOutlivesTheFadeOrTintOfItsSlider)
