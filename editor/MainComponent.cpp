@@ -315,11 +315,13 @@ void MainComponent::timerCallback()
     drySlider.setEnabled (getWatchedValue (watchedDryEnabled) > 0.5f);
     wetSlider.setEnabled (getWatchedValue (watchedWetEnabled) > 0.5f);
 
-    const auto thumb = getLookAndFeel().findColour (juce::Slider::thumbColourId);
-    const auto tint = ov::pluginCore::LookAndFeel::scaledTowardsBlack (thumb, 1.0f / (1.0f + (lockButton->getToggleState() ? lockedTintDarkening : 0.0f)));
+    // The fade and the tint go to the look-and-feel, not into the sliders'
+    // colours: a re-coloured slider rebuilds its value box, and would drop a
+    // drag or a text edit that is going through it.
+    const auto shade = 1.0f / (1.0f + (lockButton->getToggleState() ? lockedTintDarkening : 0.0f));
 
     for (auto* fader : { &drySlider, &wetSlider })
-        fader->getSlider().setColour (juce::Slider::thumbColourId, tint);
+        SavuLookAndFeel::setThumbShade (fader->getSlider(), shade);
 
     feedbackSlider.setEnabled (! (getWatchedValue (watchedFreeze) > 0.5f));
 
@@ -336,22 +338,29 @@ void MainComponent::timerCallback()
     for (const auto& [level, knob] : shifts)
     {
         const auto value = getWatchedValue (level);
-        const auto alpha = value <= 0.0f ? 0.1f : 0.55f + 0.45f * value;
-        knob->getSlider().setColour (juce::Slider::thumbColourId, thumb.withAlpha (alpha));
+        SavuLookAndFeel::setThumbAlpha (knob->getSlider(), value <= 0.0f ? 0.1f : 0.55f + 0.45f * value);
     }
+}
+
+bool MainComponent::isOnFader (const juce::MouseEvent& event, SliderControl& control) noexcept
+{
+    const auto& slider = control.getSlider();
+    return event.eventComponent == &slider || slider.isParentOf (event.eventComponent);
 }
 
 void MainComponent::mouseEnter (const juce::MouseEvent& event)
 {
     for (auto [control, caption] : { std::pair (&sizeSlider, &sizeLabel), std::pair (&diffusionSlider, &diffusionLabel) })
-        if (event.eventComponent == &control->getSlider() && control->isMouseOverOrDragging (true))
+        if (isOnFader (event, *control) && control->isMouseOverOrDragging (true))
             caption->setSize (juce::jmax (0, truncated (control->getWidth(), 0.7f)), caption->getHeight());
 }
 
 void MainComponent::mouseExit (const juce::MouseEvent& event)
 {
+    // Moving onto the value box leaves the slider for its child: the pointer
+    // is still over the control, and the caption must not cover the value.
     for (auto [control, caption] : { std::pair (&sizeSlider, &sizeLabel), std::pair (&diffusionSlider, &diffusionLabel) })
-        if (event.eventComponent == &control->getSlider())
+        if (isOnFader (event, *control) && ! control->isMouseOver (true))
             caption->setSize (juce::jmax (0, control->getWidth()), caption->getHeight());
 }
 

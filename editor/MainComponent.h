@@ -50,10 +50,12 @@ public:
     /** The IDs that the lock button puts into the lock list, in this order. */
     static const std::array<juce::String, 4>& getDryWetParameterIDs();
 
-    /** Narrows the size or diffusion caption while its fader is under the mouse. */
+    /** Narrows the size or diffusion caption while its fader (or the fader's
+        value box) is under the mouse, so that the value shows. */
     void mouseEnter (const juce::MouseEvent& event) override;
 
-    /** Gives the caption its full width back. */
+    /** Gives the caption its full width back once the mouse has left the
+        fader's control and all its children. */
     void mouseExit (const juce::MouseEvent& event) override;
 
     void paint (juce::Graphics& g) override;
@@ -118,6 +120,9 @@ private:
     {
         juce::Colour off, on, over, overOn;
     };
+
+    /** True for an event of the control's slider or of one of its children. */
+    static bool isOnFader (const juce::MouseEvent& event, SliderControl& control) noexcept;
 
     void setUpKnob (SliderControl& control);
     void createButtons();

@@ -39,6 +39,15 @@ juce::String withCapitalInitial (const juce::String& text)
     return text.substring (0, 1).toUpperCase() + text.substring (1);
 }
 
+const juce::Identifier thumbAlphaProperty { "thumbAlpha" };
+const juce::Identifier thumbShadeProperty { "thumbShade" };
+
+void setRepaintingOnChange (juce::Slider& slider, const juce::Identifier& property, float value)
+{
+    if (slider.getProperties().set (property, (double) value))
+        slider.repaint();
+}
+
 /** Rounds halves away from zero, where JUCE's roundToInt would take the even neighbour. */
 int roundHalfAway (float value) noexcept
 {
@@ -263,6 +272,30 @@ bool SavuLookAndFeel::isButtonSlider (const juce::Component& component)
 
     const auto* parent = component.getParentComponent();
     return parent != nullptr && (bool) parent->getProperties()["buttonSlider"];
+}
+
+juce::Colour SavuLookAndFeel::getThumbColour (const juce::Slider& slider)
+{
+    auto colour = slider.findColour (juce::Slider::thumbColourId);
+    const auto& properties = slider.getProperties();
+
+    if (const auto* shade = properties.getVarPointer (thumbShadeProperty))
+        colour = scaledTowardsBlack (colour, (float) (double) *shade);
+
+    if (const auto* alpha = properties.getVarPointer (thumbAlphaProperty))
+        colour = colour.withAlpha ((float) (double) *alpha);
+
+    return colour;
+}
+
+void SavuLookAndFeel::setThumbAlpha (juce::Slider& slider, float alpha)
+{
+    setRepaintingOnChange (slider, thumbAlphaProperty, alpha);
+}
+
+void SavuLookAndFeel::setThumbShade (juce::Slider& slider, float factor)
+{
+    setRepaintingOnChange (slider, thumbShadeProperty, factor);
 }
 
 //==============================================================================
@@ -619,7 +652,7 @@ void SavuLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int wid
     const auto thickness = std::max (1.0f, (float) width / (slider.getTextBoxWidth() == 0 ? 3.5f : 15.0f));
     const auto trackColour = lightenedTowardsWhite (slider.findColour (juce::Slider::trackColourId), 1.0f / (1.0f + 0.15f * animation))
                                  .withAlpha (alphaMultiplier);
-    const auto fillColour = slider.findColour (juce::Slider::thumbColourId).withAlpha (alphaMultiplier);
+    const auto fillColour = getThumbColour (slider).withAlpha (alphaMultiplier);
 
     const auto vertical = style == juce::Slider::LinearVertical || style == juce::Slider::LinearBarVertical
                        || style == juce::Slider::TwoValueVertical || style == juce::Slider::ThreeValueVertical;
@@ -674,7 +707,7 @@ void SavuLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
 
     const auto trackColour = lightenedTowardsWhite (slider.findColour (juce::Slider::trackColourId), 1.0f / (1.0f + 0.15f * animation))
                                  .withMultipliedAlpha (alphaMultiplier);
-    auto thumbColour = slider.findColour (juce::Slider::thumbColourId).withMultipliedAlpha (alphaMultiplier);
+    auto thumbColour = getThumbColour (slider).withMultipliedAlpha (alphaMultiplier);
 
     if (! enabled)
         thumbColour = scaledTowardsBlack (thumbColour, 1.0f / 1.4f);
@@ -770,7 +803,7 @@ void SavuLookAndFeel::drawButtonFormKnob (juce::Graphics& g, juce::Rectangle<flo
     g.fillPath (body);
 
     const auto hoverDarkening = 1.0f / (1.0f + 0.15f * animation);
-    g.setColour (scaledTowardsBlack (slider.findColour (juce::Slider::thumbColourId), hoverDarkening).withMultipliedAlpha (alphaMultiplier));
+    g.setColour (scaledTowardsBlack (getThumbColour (slider), hoverDarkening).withMultipliedAlpha (alphaMultiplier));
     g.drawRoundedRectangle (area.getX() + 0.5f, area.getY() + 0.5f, std::max (0.0f, area.getWidth() - 1.0f),
                             std::max (0.0f, area.getHeight() - 1.0f), cornerSize, 1.0f);
 

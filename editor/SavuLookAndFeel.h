@@ -22,9 +22,9 @@ class SavuLookAndFeel : public ov::pluginCore::LookAndFeel
 {
 public:
     /** The value text box of every slider drawn by this look-and-feel; always
-        created wrapped in ComponentIgnoringRightButton, which drops presses,
-        releases and double clicks made with the right button or with ctrl
-        and alt together.
+        created wrapped in ComponentIgnoringRightButton, which drops presses
+        and double clicks made with the right button or with ctrl and alt
+        together, and the releases of the presses it dropped.
 
         A knob's text box passes presses, drags and the wheel on to the knob,
         so that dragging the text turns it. On the interval knob
@@ -80,6 +80,23 @@ public:
     /** True when the component, or else its parent, has the property
         "buttonSlider": the knob is drawn as a button showing its value. */
     static bool isButtonSlider (const juce::Component&);
+
+    /** The colour that a slider's value is drawn in: its thumbColourId with
+        the fade and the shade that its owner gave it, if any.
+
+        Owners that change these while the slider may be in use set them
+        here, not as the slider's colour: a juce::Slider whose colour changes
+        rebuilds its value box, and a drag or a text edit going through that
+        box would be lost. */
+    static juce::Colour getThumbColour (const juce::Slider&);
+
+    /** Draws the slider's thumb colour with this alpha (0 to 1) in place of
+        its own; repaints when it changes. */
+    static void setThumbAlpha (juce::Slider&, float alpha);
+
+    /** Draws the slider's thumb colour with red, green and blue scaled by
+        this factor; 1 leaves them. Repaints when it changes. */
+    static void setThumbShade (juce::Slider&, float factor);
 
     //==============================================================================
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,

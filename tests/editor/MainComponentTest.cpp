@@ -3,12 +3,14 @@
 #include "processor/ParameterIds.h"
 #include "processor/SavuAudioProcessor.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/JucePrinting.h"
 #include "tests/support/SnapshotFiles.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/TemporaryDataFolders.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 namespace
@@ -36,9 +38,10 @@ protected:
     /** What the 40 ms timer does at each of its ticks. */
     void tick() { view.timerCallback(); }
 
+    /** The colour that the look-and-feel draws the control's value in. */
     juce::Colour thumbOf (SliderControl& control)
     {
-        return control.getSlider().findColour (juce::Slider::thumbColourId);
+        return SavuLookAndFeel::getThumbColour (control.getSlider());
     }
 
     juce::Colour lookAndFeelThumb() const
@@ -52,12 +55,41 @@ protected:
     MainComponent view { processor };
 };
 
+/** The slider's value box: the label that juce::Slider keeps among its children. */
+juce::Label* findValueBox (juce::Slider& slider)
+{
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+
+    return nullptr;
+}
+
 juce::Colour scaledBy (juce::Colour colour, float factor)
 {
     const auto channel = [factor] (juce::uint8 c) { return (juce::uint8) (int) ((float) c * factor); };
     return juce::Colour (channel (colour.getRed()), channel (colour.getGreen()), channel (colour.getBlue()),
                          colour.getAlpha());
 }
+
+/** Counts the change gestures that a host sees, per parameter index. */
+struct GestureCounter : public juce::AudioProcessorListener
+{
+    explicit GestureCounter (juce::AudioProcessor& processorToWatch) : processor (processorToWatch)
+    {
+        processor.addListener (this);
+    }
+
+    ~GestureCounter() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begun[index]; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ended[index]; }
+
+    juce::AudioProcessor& processor;
+    std::map<int, int> begun, ended;
+};
 } // namespace
 
 TEST_F (MainComponentTest, EveryControlIsBoundToItsParameterWithItsStyleAndCaption)
@@ -463,6 +495,170 @@ TEST_F (MainComponentTest, TheLockFollowsTheLockListThatAHostRestoreBrings)
     EXPECT_TRUE (reopened.getLockButton().getToggleState());
 }
 
+// The shift knobs take their clicks through their value box; a level change
+// on the audio thread must leave a drag that goes through it alone.
+TEST_F (MainComponentTest, ADragOnAShiftKnobsTextOutlivesALevelChange)
+{
+    if (! savu::test::MouseWindow::isAvailable())
+        GTEST_SKIP() << "no X display";
+
+    savu::test::MouseWindow mouse (view);
+
+    struct Case
+    {
+        SliderControl& knob;
+        const char* knobID;
+        const char* levelID;
+    };
+
+    const Case cases[] = { { view.getShift1Slider(), "pitchNote1", "pitchShift1Gain" },
+                           { view.getShift3Slider(), "freqShiftFreq", "freqShiftGain" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.knobID);
+        auto& slider = c.knob.getSlider();
+        const auto knobIndex = processor.apvts.getParameter (c.knobID)->getParameterIndex();
+
+        setNormalised (c.knobID, 0.3f);
+        setNormalised (c.levelID, 1.0f);
+        ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return thumbOf (c.knob).isOpaque(); }, 1000));
+
+        const auto* valueBox = findValueBox (slider);
+        ASSERT_NE (valueBox, nullptr);
+        const auto from = view.getLocalArea (valueBox, valueBox->getLocalBounds()).getCentre().toFloat();
+        const auto dragTo = [&] (float up) { mouse.send (from - juce::Point<float> (0.0f, up), juce::ModifierKeys::leftButtonModifier); };
+
+        GestureCounter gestures (processor);
+        const auto start = slider.getValue();
+        mouse.press (from);
+
+        for (const auto up : { 5.0f, 10.0f, 15.0f, 20.0f })
+            dragTo (up);
+
+        const auto halfway = slider.getValue();
+        EXPECT_GT (halfway, start);
+
+        std::thread automation ([&] { setNormalised (c.levelID, 0.0f); });
+        automation.join();
+        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return thumbOf (c.knob).getAlpha() == 26; }, 1000));
+
+        for (const auto up : { 25.0f, 30.0f, 35.0f, 40.0f })
+            dragTo (up);
+
+        EXPECT_GT (slider.getValue(), halfway); // the knob still follows
+        mouse.release (from - juce::Point<float> (0.0f, 40.0f));
+
+        EXPECT_EQ (gestures.begun[knobIndex], 1);
+        EXPECT_EQ (gestures.ended[knobIndex], 1);
+        EXPECT_NEAR (processor.apvts.getParameter (c.knobID)->getValue(),
+                     (float) slider.valueToProportionOfLength (slider.getValue()), 1.0e-4f);
+    }
+}
+
+// Ctrl and alt pressed during a drag and still held as the button comes up
+// must not keep the release from the control: the host would see the
+// parameter touched for good. (A right button joining a drag never reaches
+// the release through the window: JUCE reports the buttons of the press.)
+TEST_F (MainComponentTest, ADragThatCtrlAndAltJoinStillEnds)
+{
+    if (! savu::test::MouseWindow::isAvailable())
+        GTEST_SKIP() << "no X display";
+
+    savu::test::MouseWindow mouse (view);
+    using Mods = juce::ModifierKeys;
+    const auto ctrlAlt = Mods::ctrlModifier | Mods::altModifier;
+
+    // Shift I takes its drags through its value box, the dry fader directly.
+    const std::pair<SliderControl*, const char*> controls[] = { { &view.getShift1Slider(), "pitchNote1" },
+                                                                { &view.getDrySlider(), "dry" } };
+
+    for (const auto& [control, parameterID] : controls)
+    {
+        SCOPED_TRACE (parameterID);
+        auto& slider = control->getSlider();
+        setNormalised (parameterID, 0.3f);
+        const auto index = processor.apvts.getParameter (parameterID)->getParameterIndex();
+
+        auto* pressed = slider.isRotary() ? static_cast<juce::Component*> (findValueBox (slider)) : &slider;
+        ASSERT_NE (pressed, nullptr);
+        const auto from = view.getLocalArea (pressed, pressed->getLocalBounds()).getCentre().toFloat();
+        const auto up = [&] (float pixels) { return from - juce::Point<float> (0.0f, pixels); };
+
+        GestureCounter gestures (processor);
+        mouse.press (from);
+        mouse.send (up (10.0f), Mods::leftButtonModifier);
+        mouse.send (up (20.0f), Mods (Mods::leftButtonModifier | ctrlAlt));
+        mouse.send (up (20.0f), Mods (ctrlAlt));
+
+        EXPECT_EQ (gestures.begun[index], 1);
+        EXPECT_EQ (gestures.ended[index], 1);
+
+        // The drag is over: the pointer moves on without the control.
+        const auto released = slider.getValue();
+        mouse.moveTo (up (40.0f));
+        EXPECT_EQ (slider.getValue(), released);
+        EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus()); // a drag opens no menu
+    }
+}
+
+// A value typed into a text box goes on being typed while the timer fades or
+// tints the box's slider.
+TEST_F (MainComponentTest, AnOpenTextEditorOutlivesTheFadeOrTintOfItsSlider)
+{
+    if (! savu::test::MouseWindow::isAvailable())
+        GTEST_SKIP() << "no X display";
+
+    savu::test::MouseWindow mouse (view);
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return ! view.getPreDelayNoteSlider().isVisible(); }, 1000));
+    const auto lockedTint = scaledBy (lookAndFeelThumb(), 0.625f);
+
+    struct Case
+    {
+        const char* what;
+        SliderControl& control;
+        std::function<void()> change;
+        std::function<bool()> applied;
+    };
+
+    const Case cases[] = {
+        { "the dry fader while the lock changes", view.getDrySlider(),
+          [this] { MainComponent::setDryWetLocked (processor, true); },
+          [&] { return thumbOf (view.getDrySlider()) == lockedTint; } },
+        { "Shift III while its level changes", view.getShift3Slider(),
+          [this] { std::thread automation ([this] { setNormalised ("freqShiftGain", 1.0f); }); automation.join(); },
+          [this] { return thumbOf (view.getShift3Slider()).isOpaque(); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& slider = c.control.getSlider();
+        juce::Component::SafePointer<juce::Label> valueBox (findValueBox (slider));
+        ASSERT_NE (valueBox, nullptr);
+
+        mouse.click (view.getLocalArea (valueBox, valueBox->getLocalBounds()).getCentre().toFloat());
+        ASSERT_TRUE (valueBox->isBeingEdited());
+        juce::Component::SafePointer<juce::TextEditor> textEditor (valueBox->getCurrentTextEditor());
+
+        EXPECT_FALSE (c.applied());
+        c.change();
+        EXPECT_TRUE (savu::test::pumpMessagesUntil (c.applied, 1000));
+
+        // The same box, still editing, in the same editor.
+        ASSERT_NE (valueBox, nullptr) << "the value box was replaced";
+        ASSERT_NE (textEditor, nullptr) << "the text editor was closed";
+        EXPECT_EQ (findValueBox (slider), valueBox);
+        EXPECT_EQ (valueBox->getCurrentTextEditor(), textEditor);
+
+        // And what is typed there reaches the slider.
+        const auto target = slider.proportionOfLengthToValue (0.4);
+        textEditor->setText (slider.getTextFromValue (target));
+        valueBox->hideEditor (false);
+        EXPECT_NEAR (slider.valueToProportionOfLength (slider.getValue()), 0.4, 0.01);
+    }
+}
+
 TEST_F (MainComponentTest, HoveringSizeOrDiffusionNarrowsItsCaptionToShowTheValue)
 {
     if (! savu::test::MouseWindow::isAvailable())
@@ -482,6 +678,57 @@ TEST_F (MainComponentTest, HoveringSizeOrDiffusionNarrowsItsCaptionToShowTheValu
 
         mouse.moveTo ({ 5.0f, 5.0f });
         EXPECT_EQ (caption->getBounds(), full);
+    }
+}
+
+TEST_F (MainComponentTest, TheCaptionStaysNarrowWhileThePointerIsOnTheFadersValue)
+{
+    if (! savu::test::MouseWindow::isAvailable())
+        GTEST_SKIP() << "no X display";
+
+    savu::test::MouseWindow mouse (view);
+
+    for (auto [control, caption] : { std::pair (&view.getSizeSlider(), &view.getSizeLabel()),
+                                     std::pair (&view.getDiffusionSlider(), &view.getDiffusionLabel()) })
+    {
+        SCOPED_TRACE (control->getParameterIDs()[0]);
+        auto& slider = control->getSlider();
+        const auto* valueBox = findValueBox (slider);
+        ASSERT_NE (valueBox, nullptr);
+
+        const auto full = caption->getBounds();
+        const auto narrow = full.withWidth ((int) ((float) control->getWidth() * 0.7f));
+        const auto value = view.getLocalArea (valueBox, valueBox->getLocalBounds()).getCentre().toFloat();
+        const auto strip = control->getBounds().getRelativePoint (0.3f, 0.8f).toFloat();
+        // Right of the control, level with its value.
+        const juce::Point<float> beside ((float) control->getRight() + 5.0f, value.y);
+
+        // The narrow caption leaves the value uncovered.
+        ASSERT_FALSE (narrow.contains (value.toInt()));
+        ASSERT_EQ (view.getComponentAt (beside.toInt()), &view);
+
+        struct Step
+        {
+            const char* where;
+            juce::Point<float> position;
+            juce::Rectangle<int> caption;
+        };
+
+        const Step steps[] = {
+            { "on the lower strip", strip, narrow },
+            { "on the value", value, narrow },
+            { "back on the strip", strip, narrow },
+            { "on the value again", value, narrow },
+            { "out of the control from its value", beside, full },
+            { "on the strip from outside", strip, narrow },
+            { "out of the control from its strip", { 5.0f, 5.0f }, full },
+        };
+
+        for (const auto& step : steps)
+        {
+            mouse.moveTo (step.position);
+            EXPECT_EQ (caption->getBounds(), step.caption) << step.where;
+        }
     }
 }
 
@@ -545,6 +792,60 @@ TEST_F (MainComponentTest, FreezeAndSyncGlowWhileOn)
     EXPECT_GT (syncOn.getBrightness(), syncOff.getBrightness()) << syncOn.toDisplayString (true);
     // The sync glow is the weaker.
     EXPECT_LT (syncOn.getBrightness() - syncOff.getBrightness(), freezeOn.getBrightness() - freezeOff.getBrightness());
+}
+
+TEST_F (MainComponentTest, FadedShiftKnobsAndTintedFadersAreDrawnInTheirColours)
+{
+    tick();
+    const auto accent = lookAndFeelThumb();
+    const auto background = lookAndFeel->getLookAndFeel().backgroundColour;
+
+    struct Case
+    {
+        float level;
+        bool locked;
+        int alpha;
+        float shade;
+    };
+
+    const Case cases[] = { { 0.0f, true, 26, 0.625f }, { 0.5f, false, 198, 1.0f }, { 1.0f, true, 255, 0.625f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("level " + juce::String (c.level) + (c.locked ? ", locked" : ""));
+        setNormalised ("pitchShift1Gain", c.level);
+        setNormalised ("freqShiftGain", c.level);
+        MainComponent::setDryWetLocked (processor, c.locked);
+        tick();
+
+        const auto image = view.createComponentSnapshot (view.getLocalBounds(), true, 1.0f);
+        const auto pixelIn = [&] (juce::Component& component, juce::Point<int> local)
+        {
+            const auto p = view.getLocalPoint (&component, local);
+            return image.getPixelAt (p.x, p.y);
+        };
+
+        // A button-form knob's body, above its value text: the faded thumb
+        // over the background.
+        for (auto* knob : std::initializer_list<SliderControl*> { &view.getShift1Slider(), &view.getShift3Slider() })
+        {
+            auto& slider = knob->getSlider();
+            const auto body = slider.getLookAndFeel().getSliderLayout (slider).sliderBounds;
+            const auto expected = background.overlaidWith (accent.withAlpha ((juce::uint8) c.alpha));
+            EXPECT_TRUE (savu::test::coloursMatch (pixelIn (slider, { body.getCentreX(), body.getY() + 3 }), expected, 2))
+                << knob->getParameterIDs()[0];
+        }
+
+        // The dry and wet faders' value bars, in the tint.
+        for (auto* fader : { &view.getDrySlider(), &view.getWetSlider() })
+        {
+            auto& slider = fader->getSlider();
+            const auto track = slider.getLookAndFeel().getSliderLayout (slider).sliderBounds;
+            EXPECT_TRUE (savu::test::coloursMatch (pixelIn (slider, { track.getCentreX(), track.getBottom() - 6 }),
+                                                   scaledBy (accent, c.shade), 2))
+                << fader->getParameterIDs()[0];
+        }
+    }
 }
 
 /** Stands in for the view's cached image to learn which of its areas are

@@ -64,7 +64,7 @@ void ParameterSlider::mouseDown (const juce::MouseEvent& e)
     ComponentIgnoringRightButton::mouseDown (e);
 
     // The slider opens its value popup on the press.
-    if (! isIgnoredMouseEvent (e))
+    if (! isPressDropped())
         removePopupEffect();
 }
 

@@ -30,6 +30,15 @@ const ModifierCase modifierCases[] {
     { "ctrl+alt+shift+left", Mods::ctrlModifier | Mods::altModifier | Mods::shiftModifier, Mods::leftButtonModifier, false },
 };
 
+/** A widget that counts the presses and releases that reach it. */
+struct PressesAndReleases : public juce::Component
+{
+    void mouseDown (const juce::MouseEvent&) override { ++presses; }
+    void mouseUp (const juce::MouseEvent&) override { ++releases; }
+
+    int presses = 0, releases = 0;
+};
+
 class MouseFilterTest : public ControlFixture
 {
 protected:
@@ -45,7 +54,7 @@ protected:
 };
 } // namespace
 
-TEST_F (MouseFilterTest, ToggleButtonSeesOnlyPressesAndReleasesThatPassTheRule)
+TEST_F (MouseFilterTest, ToggleButtonSeesOnlyPressesThatPassTheRule)
 {
     for (const auto& m : modifierCases)
     {
@@ -57,12 +66,56 @@ TEST_F (MouseFilterTest, ToggleButtonSeesOnlyPressesAndReleasesThatPassTheRule)
 
         button.mouseDown (press (button, m));
         EXPECT_EQ (button.getState() == juce::Button::buttonDown, m.passes);
+    }
+}
 
-        // A release that fails the rule must not complete a press that passed.
-        button.mouseDown (leftPress (button));
-        button.mouseUp (press (button, m));
-        EXPECT_EQ (button.getToggleState(), m.passes);
-        EXPECT_EQ (button.getState() == juce::Button::buttonDown, ! m.passes);
+// A release belongs to its press: whatever buttons or keys joined in since,
+// it reaches the widget exactly when the press did, so that nothing begun is
+// left open and nothing dropped completes.
+TEST_F (MouseFilterTest, AReleaseIsDroppedExactlyWhenItsPressWas)
+{
+    for (const auto& pressCase : modifierCases)
+    {
+        for (const auto& releaseCase : modifierCases)
+        {
+            SCOPED_TRACE (juce::String ("press ") + pressCase.name + ", release " + releaseCase.name);
+
+            ComponentIgnoringRightButton<juce::ToggleButton> button ("toggle");
+            button.setClickingTogglesState (true);
+            button.setBounds (0, 0, 80, 20);
+            button.setVisible (true);
+
+            ov::pluginCore::ParameterSlider slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
+            slider.setBounds (0, 0, 200, 20);
+            slider.setRange (0.0, 1.0);
+            int starts = 0, ends = 0;
+            slider.onDragStart = [&] { ++starts; };
+            slider.onDragEnd = [&] { ++ends; };
+
+            ComponentIgnoringRightButton<PressesAndReleases> counter;
+            counter.setBounds (0, 0, 60, 20);
+
+            for (auto* widget : std::initializer_list<juce::Component*> { &button, &slider, &counter })
+            {
+                widget->mouseDown (press (*widget, pressCase));
+                widget->mouseUp (press (*widget, releaseCase));
+            }
+
+            EXPECT_EQ (starts, pressCase.passes ? 1 : 0);
+            EXPECT_EQ (ends, starts); // every drag begun has ended
+            EXPECT_NE (button.getState(), juce::Button::buttonDown);
+            EXPECT_EQ (button.getToggleState(), pressCase.passes);
+
+            EXPECT_EQ (counter.presses, pressCase.passes ? 1 : 0);
+            EXPECT_EQ (counter.releases, counter.presses);
+
+            // Nothing is left over for the next click.
+            starts = ends = 0;
+            slider.mouseDown (leftPress (slider));
+            slider.mouseUp (leftPress (slider));
+            EXPECT_EQ (starts, 1);
+            EXPECT_EQ (ends, 1);
+        }
     }
 }
 
@@ -96,7 +149,7 @@ TEST_F (MouseFilterTest, TextBoxOpensItsEditorOnlyForDoubleClicksThatPassTheRule
     }
 }
 
-TEST_F (MouseFilterTest, SliderStartsAndEndsDragsAndResetsOnlyForEventsThatPassTheRule)
+TEST_F (MouseFilterTest, SliderStartsDragsAndResetsOnlyForEventsThatPassTheRuleAndEndsEveryDrag)
 {
     for (const auto& m : modifierCases)
     {
@@ -113,13 +166,15 @@ TEST_F (MouseFilterTest, SliderStartsAndEndsDragsAndResetsOnlyForEventsThatPassT
 
         slider.mouseDown (press (slider, m));
         EXPECT_EQ (starts, m.passes ? 1 : 0);
-        slider.mouseUp (leftPress (slider));
+        slider.mouseUp (press (slider, m));
+        EXPECT_EQ (ends, starts);
 
+        // A drag begun with the left button ends at its release, whatever
+        // joined in before it.
         starts = ends = 0;
         slider.mouseDown (leftPress (slider));
         slider.mouseUp (press (slider, m));
-        EXPECT_EQ (ends, m.passes ? 1 : 0);
-        slider.mouseUp (leftPress (slider));
+        EXPECT_EQ (starts, 1);
         EXPECT_EQ (ends, 1);
 
         slider.setValue (0.25);
