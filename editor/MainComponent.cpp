@@ -2,17 +2,23 @@
 
 #include "editor/ProductIcons.h"
 #include "editor/SavuLookAndFeel.h"
+#include "editor/SavuPropertyKeys.h"
+#include "pluginCore/gui/look/ComponentPropertyKeys.h"
 #include "pluginCore/gui/look/DrawableButtonImages.h"
 #include "pluginCore/gui/look/FrameworkIcons.h"
 #include "processor/ParameterIds.h"
 #include "processor/SavuAudioProcessor.h"
 
 #include <cmath>
+#include <iterator>
+#include <type_traits>
 #include <utility>
 
 namespace
 {
 using Style = juce::Slider::SliderStyle;
+using SliderControl = MainComponent::SliderControl;
+using ov::pluginCore::ComponentPropertyKeys;
 
 // Knobs turn from 226 degrees to 494 degrees (both measured clockwise from
 // straight up): a 268-degree sweep with the gap at the bottom.
@@ -36,6 +42,159 @@ enum WatchedParameter : size_t
 
 // Locked faders are drawn with their thumb colour scaled by 1 / (1 + 0.6).
 constexpr float lockedTintDarkening = 0.6f;
+
+//==============================================================================
+/** How a slider control looks and behaves beyond its parameter, style and
+    caption; a row may combine several. */
+enum ControlTrait : unsigned
+{
+    /** The caption strip goes above the slider. */
+    captionAbove = 1u << 0,
+    /** The value arc grows from the knob's middle (an interval: up or down). */
+    centredArc = 1u << 1,
+    /** One of the four small knobs of the lower row. */
+    smallKnob = 1u << 2,
+    /** Drawn as a rounded button showing the value; the knob takes no clicks
+        itself, its value text takes them and passes drags on. */
+    buttonForm = 1u << 3,
+    /** No value box at all. */
+    noValueBox = 1u << 4,
+    /** The value box at the top right, which the control's separate caption
+        label gives way to while the mouse is over the control. */
+    valueBoxRight = 1u << 5,
+    /** The tooltip is shown as it is, in every language. */
+    untranslatedTooltip = 1u << 6
+};
+
+/** Reaches one of the view's slider controls, whichever its class. */
+using ControlAccess = SliderControl& (*) (MainComponent&) noexcept;
+
+template <auto getter>
+SliderControl& controlThrough (MainComponent& view) noexcept
+{
+    return (view.*getter)();
+}
+
+/** Everything about one slider control, but its place. */
+struct ControlRow
+{
+    ControlAccess control;
+    const juce::String* parameterID;
+    Style style;
+    const char* caption;
+    /** The English text, which is also its translation key. */
+    const char* tooltip;
+    unsigned traits;
+
+    constexpr bool has (ControlTrait trait) const noexcept { return (traits & trait) != 0; }
+};
+
+constexpr const char* pitchShiftTooltip = NEEDS_TRANS ("Adjusts the pitch shift amount - **drag** verticaly or **click** for a menu");
+constexpr const char* pitchLevelTooltip = NEEDS_TRANS ("Output level of the pitch shifter");
+
+#define SAVU_CONTROL(getter) controlThrough<&MainComponent::getter>
+
+/** The slider controls in the order of their set-up, which is also their
+    order from the bottom of the z-order up.
+
+    Captions made of spaces keep a caption strip without a visible text; size
+    and diffusion have none, so that their sliders fill them: sizeLabel and
+    diffusionLabel caption them. */
+constexpr ControlRow controlRows[] = {
+    { SAVU_CONTROL (getPreDelayTimeSlider), &ParameterIds::predelayFreeTime, Style::LinearVertical, "Pre-Delay",
+      "Pre-delay", captionAbove | untranslatedTooltip },
+    { SAVU_CONTROL (getPreDelayNoteSlider), &ParameterIds::predelayNoteTime, Style::LinearVertical, "Pre-Delay",
+      "Pre-delay", captionAbove | untranslatedTooltip },
+    { SAVU_CONTROL (getShift1Slider), &ParameterIds::pitchNote1, Style::RotaryVerticalDrag, "Shift I",
+      pitchShiftTooltip, centredArc | buttonForm },
+    { SAVU_CONTROL (getShift2Slider), &ParameterIds::pitchNote2, Style::RotaryVerticalDrag, "Shift II",
+      pitchShiftTooltip, centredArc | buttonForm },
+    { SAVU_CONTROL (getShift3Slider), &ParameterIds::freqShiftFreq, Style::RotaryVerticalDrag, "Shift III",
+      NEEDS_TRANS ("Adjusts the freq shift amount - **drag** verticaly or **click** to edit the value"), buttonForm },
+    { SAVU_CONTROL (getShift1LevelSlider), &ParameterIds::pitchShift1Gain, Style::LinearVertical, " ",
+      pitchLevelTooltip, noValueBox },
+    { SAVU_CONTROL (getShift2LevelSlider), &ParameterIds::pitchShift2Gain, Style::LinearVertical, " ",
+      pitchLevelTooltip, noValueBox },
+    { SAVU_CONTROL (getShift3LevelSlider), &ParameterIds::freqShiftGain, Style::LinearVertical, " ",
+      NEEDS_TRANS ("Output level of the freq shifter"), noValueBox },
+    { SAVU_CONTROL (getLowCutSlider), &ParameterIds::lowCut, Style::RotaryVerticalDrag, "Low Cut",
+      NEEDS_TRANS ("Filter out the low frequencies"), smallKnob },
+    { SAVU_CONTROL (getHighCutSlider), &ParameterIds::hiCut, Style::RotaryVerticalDrag, "High Cut",
+      NEEDS_TRANS ("Filter out the high frequencies"), smallKnob },
+    { SAVU_CONTROL (getWidthSlider), &ParameterIds::width, Style::RotaryVerticalDrag, "Width",
+      NEEDS_TRANS ("Stereo Width"), smallKnob },
+    { SAVU_CONTROL (getModSlider), &ParameterIds::mod, Style::RotaryVerticalDrag, "Mod",
+      NEEDS_TRANS ("Modulation"), smallKnob },
+    { SAVU_CONTROL (getSizeSlider), &ParameterIds::size, Style::LinearHorizontal, "",
+      NEEDS_TRANS ("Perceived size of the reverberation space"), valueBoxRight },
+    { SAVU_CONTROL (getDiffusionSlider), &ParameterIds::diffusion, Style::LinearHorizontal, "",
+      NEEDS_TRANS ("Granular/diffused aspect of the reverberation"), valueBoxRight },
+    { SAVU_CONTROL (getWetSlider), &ParameterIds::wet, Style::LinearVertical, "  ",
+      NEEDS_TRANS ("Amount of wet signal in the output mix"), captionAbove },
+    { SAVU_CONTROL (getDrySlider), &ParameterIds::dry, Style::LinearVertical, "  ",
+      NEEDS_TRANS ("Amount of dry signal in the output mix"), captionAbove },
+    { SAVU_CONTROL (getFeedbackSlider), &ParameterIds::feedback, Style::RotaryVerticalDrag, "Feedback",
+      NEEDS_TRANS ("Adjusts the feedback gain"), 0 },
+};
+
+#undef SAVU_CONTROL
+
+constexpr size_t numControlRows = std::size (controlRows);
+
+static_assert (numControlRows == std::tuple_size_v<decltype (std::declval<MainComponent&>().getSliderControls())>);
+
+constexpr bool eachControlHasOneRow() noexcept
+{
+    for (size_t i = 0; i < numControlRows; ++i)
+        for (size_t j = i + 1; j < numControlRows; ++j)
+            if (controlRows[i].control == controlRows[j].control)
+                return false;
+
+    return true;
+}
+
+static_assert (eachControlHasOneRow());
+
+template <auto getter>
+constexpr size_t rowIndexOf() noexcept
+{
+    for (size_t i = 0; i < numControlRows; ++i)
+        if (controlRows[i].control == &controlThrough<getter>)
+            return i;
+
+    return numControlRows;
+}
+
+/** The control that `getter` returns, built from its row. */
+template <auto getter>
+auto makeControl (SavuAudioProcessor& processor)
+{
+    constexpr auto index = rowIndexOf<getter>();
+    static_assert (index < numControlRows, "every slider control has a row");
+    constexpr const ControlRow& row = controlRows[index];
+
+    using Control = std::remove_reference_t<decltype ((std::declval<MainComponent&>().*getter)())>;
+
+    if constexpr (std::is_same_v<Control, PitchNoteSlider>)
+    {
+        static_assert (row.style == Style::RotaryVerticalDrag, "an interval knob is always a vertical-drag knob");
+        return PitchNoteSlider (processor, *row.parameterID, row.caption);
+    }
+    else
+    {
+        return Control (processor, *row.parameterID, row.style, row.caption);
+    }
+}
+
+/** Calls apply (control, row) for each control whose row has the trait, in
+    set-up order. */
+template <typename Apply>
+void forEachControlWith (MainComponent& view, ControlTrait trait, Apply&& apply)
+{
+    for (const auto& row : controlRows)
+        if (row.has (trait))
+            apply (row.control (view), row);
+}
 
 /** Takes `amount` (at most what is left) from the left of `region`. */
 juce::Rectangle<int> takeLeft (juce::Rectangle<int>& region, int amount)
@@ -61,26 +220,25 @@ int roundedToEven (float value) noexcept
 
 MainComponent::MainComponent (SavuAudioProcessor& owner)
     : processor (owner),
-      preDelayTimeSlider (owner, ParameterIds::predelayFreeTime, Style::LinearVertical, "Pre-Delay"),
-      preDelayNoteSlider (owner, ParameterIds::predelayNoteTime, Style::LinearVertical, "Pre-Delay"),
-      feedbackSlider (owner, ParameterIds::feedback, Style::RotaryVerticalDrag, "Feedback"),
-      shift1Slider (owner, ParameterIds::pitchNote1, "Shift I"),
-      shift2Slider (owner, ParameterIds::pitchNote2, "Shift II"),
-      shift3Slider (owner, ParameterIds::freqShiftFreq, Style::RotaryVerticalDrag, "Shift III"),
-      // Captions of spaces keep a caption strip without a visible text.
-      shift1LevelSlider (owner, ParameterIds::pitchShift1Gain, Style::LinearVertical, " "),
-      shift2LevelSlider (owner, ParameterIds::pitchShift2Gain, Style::LinearVertical, " "),
-      shift3LevelSlider (owner, ParameterIds::freqShiftGain, Style::LinearVertical, " "),
+      preDelayTimeSlider (makeControl<&MainComponent::getPreDelayTimeSlider> (owner)),
+      preDelayNoteSlider (makeControl<&MainComponent::getPreDelayNoteSlider> (owner)),
+      feedbackSlider (makeControl<&MainComponent::getFeedbackSlider> (owner)),
+      shift1Slider (makeControl<&MainComponent::getShift1Slider> (owner)),
+      shift2Slider (makeControl<&MainComponent::getShift2Slider> (owner)),
+      shift3Slider (makeControl<&MainComponent::getShift3Slider> (owner)),
+      shift1LevelSlider (makeControl<&MainComponent::getShift1LevelSlider> (owner)),
+      shift2LevelSlider (makeControl<&MainComponent::getShift2LevelSlider> (owner)),
+      shift3LevelSlider (makeControl<&MainComponent::getShift3LevelSlider> (owner)),
       sizeLabel ({}, "Size"),
       diffusionLabel ({}, "Diffusion"),
-      sizeSlider (owner, ParameterIds::size, Style::LinearHorizontal, {}),
-      diffusionSlider (owner, ParameterIds::diffusion, Style::LinearHorizontal, {}),
-      widthSlider (owner, ParameterIds::width, Style::RotaryVerticalDrag, "Width"),
-      modSlider (owner, ParameterIds::mod, Style::RotaryVerticalDrag, "Mod"),
-      lowCutSlider (owner, juce::StringArray { ParameterIds::lowCut }, Style::RotaryVerticalDrag, "Low Cut"),
-      highCutSlider (owner, ParameterIds::hiCut, Style::RotaryVerticalDrag, "High Cut"),
-      drySlider (owner, ParameterIds::dry, Style::LinearVertical, "  "),
-      wetSlider (owner, ParameterIds::wet, Style::LinearVertical, "  ")
+      sizeSlider (makeControl<&MainComponent::getSizeSlider> (owner)),
+      diffusionSlider (makeControl<&MainComponent::getDiffusionSlider> (owner)),
+      widthSlider (makeControl<&MainComponent::getWidthSlider> (owner)),
+      modSlider (makeControl<&MainComponent::getModSlider> (owner)),
+      lowCutSlider (makeControl<&MainComponent::getLowCutSlider> (owner)),
+      highCutSlider (makeControl<&MainComponent::getHighCutSlider> (owner)),
+      drySlider (makeControl<&MainComponent::getDrySlider> (owner)),
+      wetSlider (makeControl<&MainComponent::getWetSlider> (owner))
 {
     const juce::String watchedIDs[] = { ParameterIds::dryEnabled, ParameterIds::wetEnabled, ParameterIds::freeze,
                                         ParameterIds::predelaySyncOption, ParameterIds::pitchShift1Gain,
@@ -89,38 +247,34 @@ MainComponent::MainComponent (SavuAudioProcessor& owner)
     for (size_t i = 0; i < watchedParameters.size(); ++i)
         watchedParameters[i] = processor.apvts.getParameter (watchedIDs[i]);
 
-    // The pre-delay, dry and wet faders have their captions above them; the
-    // two interval knobs draw their value arc from the middle.
-    for (auto* control : { &preDelayTimeSlider, &preDelayNoteSlider, &drySlider, &wetSlider })
-        control->getProperties().set ("labelAbove", true);
+    forEachControlWith (*this, captionAbove, [] (SliderControl& control, const ControlRow&)
+                        { control.getProperties().set (ComponentPropertyKeys::labelAbove, true); });
 
-    for (auto* knob : { &shift1Slider, &shift2Slider })
-        knob->getSlider().getProperties().set ("centered", true);
+    forEachControlWith (*this, centredArc, [] (SliderControl& control, const ControlRow&)
+                        { control.getSlider().getProperties().set (SavuPropertyKeys::centered, true); });
 
     for (auto* control : getSliderControls())
         setUpKnob (*control);
 
-    for (auto* control : { &lowCutSlider, &highCutSlider, &widthSlider, &modSlider })
-        control->getSlider().getProperties().set ("smallKnob", true);
+    forEachControlWith (*this, smallKnob, [] (SliderControl& control, const ControlRow&)
+                        { control.getSlider().getProperties().set (SavuPropertyKeys::smallKnob, true); });
 
     createButtons();
 
-    // The shift knobs are drawn as buttons showing their value: the knob
-    // itself takes no clicks, its text box does (and passes drags on).
-    for (auto* control : std::initializer_list<SliderControl*> { &shift3Slider, &shift1Slider, &shift2Slider })
-    {
-        control->getSlider().getProperties().set ("buttonSlider", true);
-        control->getSlider().setInterceptsMouseClicks (false, true);
-    }
+    forEachControlWith (*this, buttonForm, [] (SliderControl& control, const ControlRow&)
+                        {
+                            control.getSlider().getProperties().set (SavuPropertyKeys::buttonSlider, true);
+                            control.getSlider().setInterceptsMouseClicks (false, true);
+                        });
 
-    for (auto* control : { &shift1LevelSlider, &shift2LevelSlider, &shift3LevelSlider })
-        control->getSlider().setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    forEachControlWith (*this, noValueBox, [] (SliderControl& control, const ControlRow&)
+                        { control.getSlider().setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0); });
 
-    for (auto* control : { &sizeSlider, &diffusionSlider })
-    {
-        control->getSlider().setTextBoxStyle (juce::Slider::TextBoxRight, false, 0, 0);
-        control->addMouseListener (this, true);
-    }
+    forEachControlWith (*this, valueBoxRight, [this] (SliderControl& control, const ControlRow&)
+                        {
+                            control.getSlider().setTextBoxStyle (juce::Slider::TextBoxRight, false, 0, 0);
+                            control.addMouseListener (this, true);
+                        });
 
     addAndMakeVisible (sizeLabel);
     addAndMakeVisible (diffusionLabel);
@@ -144,15 +298,18 @@ MainComponent::~MainComponent()
         if (parameter != nullptr)
             parameter->removeListener (this);
 
-    for (auto* control : { &sizeSlider, &diffusionSlider })
-        control->removeMouseListener (this);
+    forEachControlWith (*this, valueBoxRight, [this] (SliderControl& control, const ControlRow&)
+                        { control.removeMouseListener (this); });
 }
 
 std::array<MainComponent::SliderControl*, 17> MainComponent::getSliderControls() noexcept
 {
-    return { &preDelayTimeSlider, &preDelayNoteSlider, &shift1Slider, &shift2Slider, &shift3Slider,
-             &shift1LevelSlider, &shift2LevelSlider, &shift3LevelSlider, &lowCutSlider, &highCutSlider,
-             &widthSlider, &modSlider, &sizeSlider, &diffusionSlider, &wetSlider, &drySlider, &feedbackSlider };
+    std::array<SliderControl*, 17> controls {};
+
+    for (size_t i = 0; i < controls.size(); ++i)
+        controls[i] = &controlRows[i].control (*this);
+
+    return controls;
 }
 
 void MainComponent::setUpKnob (SliderControl& control)
@@ -231,31 +388,9 @@ void MainComponent::createButtons()
 
 void MainComponent::setTooltips()
 {
-    const auto pitchShift = TRANS ("Adjusts the pitch shift amount - **drag** verticaly or **click** for a menu");
-    const auto pitchLevel = TRANS ("Output level of the pitch shifter");
-
-    const std::pair<SliderControl*, juce::String> tooltips[] = {
-        { &preDelayTimeSlider, "Pre-delay" },
-        { &preDelayNoteSlider, "Pre-delay" },
-        { &feedbackSlider, TRANS ("Adjusts the feedback gain") },
-        { &shift1Slider, pitchShift },
-        { &shift2Slider, pitchShift },
-        { &shift3Slider, TRANS ("Adjusts the freq shift amount - **drag** verticaly or **click** to edit the value") },
-        { &sizeSlider, TRANS ("Perceived size of the reverberation space") },
-        { &diffusionSlider, TRANS ("Granular/diffused aspect of the reverberation") },
-        { &widthSlider, TRANS ("Stereo Width") },
-        { &modSlider, TRANS ("Modulation") },
-        { &lowCutSlider, TRANS ("Filter out the low frequencies") },
-        { &highCutSlider, TRANS ("Filter out the high frequencies") },
-        { &drySlider, TRANS ("Amount of dry signal in the output mix") },
-        { &wetSlider, TRANS ("Amount of wet signal in the output mix") },
-        { &shift1LevelSlider, pitchLevel },
-        { &shift2LevelSlider, pitchLevel },
-        { &shift3LevelSlider, TRANS ("Output level of the freq shifter") },
-    };
-
-    for (const auto& [control, text] : tooltips)
-        control->getSlider().setTooltip (text);
+    for (const auto& row : controlRows)
+        row.control (*this).getSlider().setTooltip (row.has (untranslatedTooltip) ? juce::String (row.tooltip)
+                                                                                  : TRANS (row.tooltip));
 
     lockButton->setTooltip (TRANS ("Click to lock and unlock the dry and wet faders"));
 }
@@ -373,11 +508,12 @@ void MainComponent::colourChanged()
 
     backgroundColour = productLookAndFeel->backgroundColour;
 
-    for (auto* knob : std::initializer_list<SliderControl*> { &shift1Slider, &shift2Slider, &shift3Slider })
-    {
-        knob->getSlider().setColour (juce::Slider::textBoxTextColourId, backgroundColour);
-        knob->getSlider().setColour (juce::Slider::textBoxHighlightColourId, backgroundColour);
-    }
+    // A button-form knob shows its value dark on its pale face.
+    forEachControlWith (*this, buttonForm, [this] (SliderControl& knob, const ControlRow&)
+                        {
+                            knob.getSlider().setColour (juce::Slider::textBoxTextColourId, backgroundColour);
+                            knob.getSlider().setColour (juce::Slider::textBoxHighlightColourId, backgroundColour);
+                        });
 
     for (auto* control : { &preDelayTimeSlider, &preDelayNoteSlider })
         control->setColour (juce::Slider::backgroundColourId, backgroundColour);
@@ -419,32 +555,150 @@ void MainComponent::paintOverChildren (juce::Graphics& g)
     }
 }
 
-void MainComponent::resized()
+/** The proportions that every step of the layout shares, in pixels. */
+struct MainComponent::Grid
 {
-    const auto width = getWidth();
-    const auto height = getHeight();
+    Grid (int viewWidth, int viewHeight) noexcept
+        : width (viewWidth),
+          height (viewHeight),
+          u (truncated (width, 0.1f)),
+          t (truncated (height, 0.05f)),
+          q (truncated (u, 0.25f)),
+          top (juce::jmin (height, t)),
+          rest (height - top),
+          bottom (juce::jmin (rest, t)),
+          fadersY (top - t / 20),
+          fadersHeight (rest - bottom),
+          rightWidth (juce::jmin (width, (int) (u * 2.5))),
+          leftWidth (juce::jmin (width - rightWidth, truncated (u, 1.5f))),
+          middleX (leftWidth),
+          middleWidth (width - rightWidth - leftWidth),
+          upperHeight (juce::jmin (rest, truncated (rest, 0.6f))),
+          knob (juce::jmin (upperHeight, truncated (middleWidth, 0.25f))),
+          knobY (top + (upperHeight - knob) / 2),
+          lowerTop (top + upperHeight - (upperHeight - knob) / 4),
+          lowerHeight (rest - upperHeight)
+    {
+    }
 
-    const auto u = truncated (width, 0.1f);
-    const auto t = truncated (height, 0.05f);
-    const auto q = truncated (u, 0.25f);
+    const int width, height;
+
+    /** A tenth of the width, a twentieth of the height, a quarter of u. */
+    const int u, t, q;
 
     // Bands: a strip of t at the top and at the bottom; the tall faders
     // reach a hair above the top strip.
-    const auto top = juce::jmin (height, t);
-    const auto rest = height - top;
-    const auto bottom = juce::jmin (rest, t);
-    const auto fadersY = top - t / 20;
-    const auto fadersHeight = rest - bottom;
+    const int top, rest, bottom, fadersY, fadersHeight;
 
+    /** The dry and wet faders' column at the right, the pre-delay's at the
+        left, and the knobs and lower row between them. */
+    const int rightWidth, leftWidth, middleX, middleWidth;
+
+    /** Knobs above, in the upper part of the middle; the side of a knob. */
+    const int upperHeight, knob, knobY;
+
+    /** Size, diffusion and the small knobs below. */
+    const int lowerTop, lowerHeight;
+};
+
+void MainComponent::resized()
+{
+    // Buttons go last: they are placed over parts of the controls (their
+    // captions, value boxes and knobs), which the controls lay out when
+    // they get their bounds.
+    const Grid grid (getWidth(), getHeight());
+    layOutFaderColumns (grid);
+    layOutKnobRow (grid);
+    layOutLowerRow (grid);
+    layOutButtonsOverControls();
+}
+
+void MainComponent::layOutFaderColumns (const Grid& grid)
+{
     // Right column: the dry and wet faders.
-    const auto rightWidth = juce::jmin (width, (int) (u * 2.5));
-    juce::Rectangle<int> right (width - rightWidth, fadersY, rightWidth, fadersHeight);
-    takeLeft (right, q);
-    drySlider.setBounds (takeLeft (right, u));
-    takeLeft (right, truncated (u, 0.1f));
-    wetSlider.setBounds (takeLeft (right, u));
+    juce::Rectangle<int> right (grid.width - grid.rightWidth, grid.fadersY, grid.rightWidth, grid.fadersHeight);
+    takeLeft (right, grid.q);
+    drySlider.setBounds (takeLeft (right, grid.u));
+    takeLeft (right, truncated (grid.u, 0.1f));
+    wetSlider.setBounds (takeLeft (right, grid.u));
 
-    // Their switches lie over their caption strips.
+    // Left column: the pre-delay faders, one over the other.
+    juce::Rectangle<int> left (0, grid.fadersY, grid.leftWidth, grid.fadersHeight);
+    takeLeft (left, grid.q);
+    preDelayTimeSlider.setBounds (takeLeft (left, grid.u));
+    preDelayNoteSlider.setBounds (preDelayTimeSlider.getBounds());
+}
+
+void MainComponent::layOutKnobRow (const Grid& grid)
+{
+    const auto knob = grid.knob;
+    const auto feedbackColumn = juce::jmin (grid.middleWidth, knob);
+
+    {
+        juce::Rectangle<int> column (grid.middleX, grid.knobY, feedbackColumn, knob);
+        takeLeft (column, knob / 5);
+        column.removeFromRight (juce::jmin (knob / 6, column.getWidth()));
+        feedbackSlider.setBounds (column);
+    }
+
+    juce::Rectangle<int> shifts (grid.middleX + feedbackColumn - (knob / 6) / 4, grid.knobY,
+                                 juce::jmin (grid.middleWidth - feedbackColumn, 3 * knob), knob);
+
+    for (auto* shift : std::initializer_list<SliderControl*> { &shift1Slider, &shift2Slider, &shift3Slider })
+        shift->setBounds (takeLeft (shifts, knob));
+
+    // Each level fader stands at the right edge of its knob.
+    const auto m = knob / 6;
+    const std::pair<SliderControl*, SliderControl*> levels[] = { { &shift1Slider, &shift1LevelSlider },
+                                                                 { &shift2Slider, &shift2LevelSlider },
+                                                                 { &shift3Slider, &shift3LevelSlider } };
+
+    for (const auto& [shift, level] : levels)
+    {
+        const auto faderWidth = juce::jmin (shift->getWidth(), m);
+        level->setBounds (shift->getRight() + m / 4 - faderWidth, grid.knobY + m / 8, faderWidth,
+                          juce::jmax (0, knob - truncated (knob, 0.06f)));
+    }
+}
+
+void MainComponent::layOutLowerRow (const Grid& grid)
+{
+    const auto sizeWidth = juce::jmin (grid.middleWidth, truncated (grid.middleWidth, 0.3f));
+
+    {
+        juce::Rectangle<int> column (grid.middleX, grid.lowerTop, sizeWidth, grid.lowerHeight);
+        const auto z = truncated (grid.lowerHeight, 0.3f);
+        sizeSlider.setBounds (takeTop (column, z));
+        takeTop (column, z / 2);
+        diffusionSlider.setBounds (takeTop (column, z));
+    }
+
+    // Their captions sit a little above them, as wide as they are.
+    const auto captionHeight = feedbackSlider.getCaptionLabel().getHeight();
+    sizeLabel.setBounds (sizeSlider.getX(), sizeSlider.getY() - captionHeight / 5, sizeSlider.getWidth(), captionHeight);
+    diffusionLabel.setBounds (diffusionSlider.getX(), diffusionSlider.getY() - captionHeight / 5,
+                              diffusionSlider.getWidth(), captionHeight);
+
+    const auto smallArea = grid.middleWidth - sizeWidth;
+    juce::Rectangle<int> row (grid.middleX + sizeWidth, grid.lowerTop, smallArea, grid.lowerHeight);
+    const auto c = truncated (smallArea, 0.2f);
+    const auto gap = (int) (c / 5.0);
+    takeLeft (row, 2 * gap);
+
+    auto first = true;
+
+    for (auto* small : { &modSlider, &widthSlider, &lowCutSlider, &highCutSlider })
+    {
+        if (! std::exchange (first, false))
+            takeLeft (row, gap);
+
+        small->setBounds (takeLeft (row, c));
+    }
+}
+
+void MainComponent::layOutButtonsOverControls()
+{
+    // The dry and wet switches lie over their faders' caption strips.
     for (auto [fader, toggle] : { std::pair (&drySlider, dryButton.get()), std::pair (&wetSlider, wetButton.get()) })
     {
         const auto strip = getLocalArea (fader, fader->getCaptionLabel().getBounds());
@@ -459,13 +713,6 @@ void MainComponent::resized()
     lockButton->setBounds (wetToggle.getX() - truncated (lockWidth, 0.8f), wetToggle.getY(),
                            juce::jmax (0, lockWidth), wetToggle.getHeight());
 
-    // Left column: the pre-delay faders, one over the other.
-    const auto leftWidth = juce::jmin (width - rightWidth, truncated (u, 1.5f));
-    juce::Rectangle<int> left (0, fadersY, leftWidth, fadersHeight);
-    takeLeft (left, q);
-    preDelayTimeSlider.setBounds (takeLeft (left, u));
-    preDelayNoteSlider.setBounds (preDelayTimeSlider.getBounds());
-
     // The sync button: a square of half the value box's height, a little
     // below the pre-delay's value.
     {
@@ -479,23 +726,6 @@ void MainComponent::resized()
                                side, side);
     }
 
-    // Middle: knobs above, size, diffusion and the small knobs below.
-    const auto middleX = leftWidth;
-    const auto middleWidth = width - rightWidth - leftWidth;
-    const auto upperHeight = juce::jmin (rest, truncated (rest, 0.6f));
-    const auto knob = juce::jmin (upperHeight, truncated (middleWidth, 0.25f));
-    const auto knobY = top + (upperHeight - knob) / 2;
-    const auto lowerTop = top + upperHeight - (upperHeight - knob) / 4;
-    const auto lowerHeight = rest - upperHeight;
-
-    const auto feedbackColumn = juce::jmin (middleWidth, knob);
-    {
-        juce::Rectangle<int> column (middleX, knobY, feedbackColumn, knob);
-        takeLeft (column, knob / 5);
-        column.removeFromRight (juce::jmin (knob / 6, column.getWidth()));
-        feedbackSlider.setBounds (column);
-    }
-
     // The freeze button, just left of the feedback knob, level with it.
     {
         const auto side = 2 * feedbackSlider.getCaptionLabel().getHeight();
@@ -504,72 +734,16 @@ void MainComponent::resized()
                                  side, side);
     }
 
-    juce::Rectangle<int> shifts (middleX + feedbackColumn - (knob / 6) / 4, knobY,
-                                 juce::jmin (middleWidth - feedbackColumn, 3 * knob), knob);
-
-    for (auto* shift : std::initializer_list<SliderControl*> { &shift1Slider, &shift2Slider, &shift3Slider })
-        shift->setBounds (takeLeft (shifts, knob));
-
     // Reverse buttons above each shift knob's caption.
-    {
-        const auto& caption = shift1Slider.getCaptionLabel();
-        const auto side = roundedToEven (0.7f * (float) caption.getHeight());
-        const auto inView = getLocalArea (&shift1Slider, caption.getBounds());
-        const juce::Rectangle<int> first (inView.getX() + (inView.getWidth() - side) / 2,
-                                          inView.getY() + (inView.getHeight() - side) / 2 - roundedToEven (1.3f * (float) side),
-                                          side, side);
-        const auto step = shift2Slider.getX() - shift1Slider.getX();
+    const auto& caption = shift1Slider.getCaptionLabel();
+    const auto side = roundedToEven (0.7f * (float) caption.getHeight());
+    const auto inView = getLocalArea (&shift1Slider, caption.getBounds());
+    const juce::Rectangle<int> first (inView.getX() + (inView.getWidth() - side) / 2,
+                                      inView.getY() + (inView.getHeight() - side) / 2 - roundedToEven (1.3f * (float) side),
+                                      side, side);
+    const auto step = shift2Slider.getX() - shift1Slider.getX();
 
-        shift1ReverseButton->setBounds (first);
-        shift2ReverseButton->setBounds (first.translated (step, 0));
-        shift3ReverseButton->setBounds (first.translated (2 * step, 0));
-    }
-
-    // Each level fader stands at the right edge of its knob.
-    {
-        const auto m = knob / 6;
-        const std::pair<SliderControl*, SliderControl*> levels[] = { { &shift1Slider, &shift1LevelSlider },
-                                                                     { &shift2Slider, &shift2LevelSlider },
-                                                                     { &shift3Slider, &shift3LevelSlider } };
-
-        for (const auto& [shift, level] : levels)
-        {
-            const auto faderWidth = juce::jmin (shift->getWidth(), m);
-            level->setBounds (shift->getRight() + m / 4 - faderWidth, knobY + m / 8, faderWidth,
-                              juce::jmax (0, knob - truncated (knob, 0.06f)));
-        }
-    }
-
-    const auto sizeWidth = juce::jmin (middleWidth, truncated (middleWidth, 0.3f));
-    {
-        juce::Rectangle<int> column (middleX, lowerTop, sizeWidth, lowerHeight);
-        const auto z = truncated (lowerHeight, 0.3f);
-        sizeSlider.setBounds (takeTop (column, z));
-        takeTop (column, z / 2);
-        diffusionSlider.setBounds (takeTop (column, z));
-    }
-
-    // Their captions sit a little above them, as wide as they are.
-    const auto captionHeight = feedbackSlider.getCaptionLabel().getHeight();
-    sizeLabel.setBounds (sizeSlider.getX(), sizeSlider.getY() - captionHeight / 5, sizeSlider.getWidth(), captionHeight);
-    diffusionLabel.setBounds (diffusionSlider.getX(), diffusionSlider.getY() - captionHeight / 5,
-                              diffusionSlider.getWidth(), captionHeight);
-
-    {
-        const auto smallArea = middleWidth - sizeWidth;
-        juce::Rectangle<int> row (middleX + sizeWidth, lowerTop, smallArea, lowerHeight);
-        const auto c = truncated (smallArea, 0.2f);
-        const auto gap = (int) (c / 5.0);
-        takeLeft (row, 2 * gap);
-
-        auto first = true;
-
-        for (auto* small : { &modSlider, &widthSlider, &lowCutSlider, &highCutSlider })
-        {
-            if (! std::exchange (first, false))
-                takeLeft (row, gap);
-
-            small->setBounds (takeLeft (row, c));
-        }
-    }
+    shift1ReverseButton->setBounds (first);
+    shift2ReverseButton->setBounds (first.translated (step, 0));
+    shift3ReverseButton->setBounds (first.translated (2 * step, 0));
 }

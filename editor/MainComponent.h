@@ -137,6 +137,13 @@ private:
     void paintGlow (juce::Graphics& g, juce::Rectangle<float> area, juce::Point<float> centre,
                     juce::Point<float> edge, float centreAlpha) const;
 
+    // The steps of resized, in this order.
+    struct Grid;
+    void layOutFaderColumns (const Grid& grid);
+    void layOutKnobRow (const Grid& grid);
+    void layOutLowerRow (const Grid& grid);
+    void layOutButtonsOverControls();
+
     SavuAudioProcessor& processor;
 
     SliderControl preDelayTimeSlider;

@@ -1,10 +1,12 @@
 #include "editor/SavuLookAndFeel.h"
 
-#include "editor/PitchNoteSlider.h"
+#include "editor/SavuPropertyKeys.h"
+#include "editor/SliderLabelComp.h"
 
+#include "pluginCore/gui/GuiUtilities.h"
 #include "pluginCore/gui/controls/ComponentIgnoringRightButton.h"
-#include "pluginCore/gui/shell/DisplayTextComponent.h"
 #include "pluginCore/gui/controls/GenericComponentAnimator.h"
+#include "pluginCore/gui/shell/DisplayTextComponent.h"
 #include "pluginCore/gui/shell/PluginFooterComponent.h"
 #include "pluginCore/gui/shell/PluginHeaderComponent.h"
 #include "pluginCore/gui/shell/PresetsBar.h"
@@ -16,9 +18,31 @@
 
 namespace
 {
+// The same factor, 1 / 1.4, in each of its roles:
+/** JUCE's light blue is lightened by this (5/7) into the accent colour. */
+constexpr float accentLightening = 1.0f / 1.4f;
+/** The colour table's darker and lighter shades of the background and of its
+    contrast: the display text's field and the tooltip's texts. */
+constexpr float colourTableStep = 1.0f / 1.4f;
+/** A disabled control's colours are scaled towards black by this. */
+constexpr float disabledDimming = 1.0f / 1.4f;
+/** A ticked box under the mouse lightens its accent by this. */
+constexpr float tickHighlightLightening = 1.0f / 1.4f;
+
+/** The alpha of the black shadow that buttons, tick boxes, tracks and rings
+    cast. */
+constexpr float controlShadowAlpha = 0.2f;
+
 juce::DropShadow controlShadow (float alpha, int radius, juce::Point<int> offset)
 {
     return juce::DropShadow (juce::Colours::black.withAlpha (alpha), radius, offset);
+}
+
+/** The soft shadow under a control's shape, which follows the control's mouse
+    state (SavuLookAndFeel::getShadowOffset). */
+void drawControlShadow (juce::Graphics& g, const juce::Component& control, const juce::Path& shape)
+{
+    controlShadow (controlShadowAlpha, 1, SavuLookAndFeel::getShadowOffset (control)).drawForPath (g, shape);
 }
 
 /** A pointer over the component or one of its children, where a touch only
@@ -27,6 +51,35 @@ bool isMouseOverEnabled (const juce::Component& component)
 {
     return component.isEnabled() && component.isMouseOverOrDragging (true);
 }
+
+/** What a slider's drawing takes from its mouse state and enablement, for
+    knobs and faders alike. */
+struct SliderPaintState
+{
+    explicit SliderPaintState (juce::Slider& slider)
+        : over (isMouseOverEnabled (slider)),
+          animation (SavuLookAndFeel::getAnimationProgress (slider, over ? 1.0f : 0.0f)),
+          alphaMultiplier (slider.isEnabled() ? 1.0f : 0.5f)
+    {
+    }
+
+    /** Below 1 while the hover fades in: the track lightens by it, a
+        button-form knob's rim and glyph darken by it. */
+    float hoverFactor() const noexcept { return 1.0f / (1.0f + 0.15f * animation); }
+
+    /** The slider's track colour, lightened while the hover fades in; the
+        caller decides how its alpha follows alphaMultiplier. */
+    juce::Colour hoverTrackColour (const juce::Slider& slider) const
+    {
+        return ov::pluginCore::LookAndFeel::lightenedTowardsWhite (slider.findColour (juce::Slider::trackColourId),
+                                                                   hoverFactor());
+    }
+
+    const bool over;
+    const float animation;
+    /** 1 when enabled, 0.5 when disabled. */
+    const float alphaMultiplier;
+};
 
 /** The point at this angle (0 up, clockwise) and radius around the centre. */
 juce::Point<float> pointOnCircle (juce::Point<float> centre, float radius, float angle) noexcept
@@ -38,9 +91,6 @@ juce::String withCapitalInitial (const juce::String& text)
 {
     return text.substring (0, 1).toUpperCase() + text.substring (1);
 }
-
-const juce::Identifier thumbAlphaProperty { "thumbAlpha" };
-const juce::Identifier thumbShadeProperty { "thumbShade" };
 
 void setRepaintingOnChange (juce::Slider& slider, const juce::Identifier& property, float value)
 {
@@ -56,117 +106,8 @@ int roundHalfAway (float value) noexcept
 } // namespace
 
 //==============================================================================
-SavuLookAndFeel::SliderLabelComp::SliderLabelComp() = default;
-SavuLookAndFeel::SliderLabelComp::~SliderLabelComp() = default;
-
-juce::Slider* SavuLookAndFeel::SliderLabelComp::findSlider() const
-{
-    return findParentComponentOfClass<juce::Slider>();
-}
-
-juce::Slider* SavuLookAndFeel::SliderLabelComp::findRotarySlider() const
-{
-    auto* slider = findSlider();
-    return slider != nullptr && slider->isRotary() ? slider : nullptr;
-}
-
-void SavuLookAndFeel::SliderLabelComp::mouseEnter (const juce::MouseEvent&)
-{
-    // The knob's hover drawing follows the pointer over its children too.
-    if (auto* slider = findSlider())
-        slider->repaint();
-}
-
-void SavuLookAndFeel::SliderLabelComp::mouseExit (const juce::MouseEvent&)
-{
-    if (auto* slider = findSlider())
-        slider->repaint();
-}
-
-void SavuLookAndFeel::SliderLabelComp::mouseDown (const juce::MouseEvent& e)
-{
-    // A press on a knob's text starts a drag of the knob.
-    juce::Slider* target = findSlider();
-
-    if (auto* pitch = findParentComponentOfClass<PitchNoteSlider>())
-        target = &pitch->getSlider();
-
-    if (target != nullptr && target->isRotary())
-        target->mouseDown (e.getEventRelativeTo (target));
-}
-
-void SavuLookAndFeel::SliderLabelComp::mouseDrag (const juce::MouseEvent& e)
-{
-    if (auto* slider = findRotarySlider())
-        slider->mouseDrag (e.getEventRelativeTo (slider));
-}
-
-void SavuLookAndFeel::SliderLabelComp::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    if (auto* slider = findRotarySlider())
-        slider->mouseWheelMove (e.getEventRelativeTo (slider), wheel);
-}
-
-void SavuLookAndFeel::SliderLabelComp::mouseUp (const juce::MouseEvent& e)
-{
-    if (auto* pitch = findParentComponentOfClass<PitchNoteSlider>())
-    {
-        if (! e.mouseWasDraggedSinceMouseDown())
-        {
-            // The items act themselves, so the menu needs no callback.
-            pitch->getMenu().showMenuAsync (juce::PopupMenu::Options()
-                                                .withTargetComponent (this)
-                                                .withTargetScreenArea (getScreenBounds())
-                                                .withParentComponent (findParentComponentOfClass<juce::AudioProcessorEditor>())
-                                                .withStandardItemHeight (getHeight())
-                                                .withMinimumNumColumns (2));
-        }
-
-        auto& inner = pitch->getSlider();
-
-        if (inner.isRotary())
-        {
-            inner.mouseUp (e.getEventRelativeTo (&inner));
-            inner.repaint();
-        }
-
-        return;
-    }
-
-    if (isEditableOnSingleClick() && isEnabled() && contains (e.getPosition())
-        && ! e.mouseWasDraggedSinceMouseDown() && ! e.mods.isRightButtonDown())
-        showEditor();
-
-    if (auto* slider = findRotarySlider())
-    {
-        slider->mouseUp (e.getEventRelativeTo (slider));
-        slider->repaint();
-    }
-}
-
-void SavuLookAndFeel::SliderLabelComp::mouseDoubleClick (const juce::MouseEvent&)
-{
-    if (isEditableOnDoubleClick() && isEnabled())
-        showEditor();
-}
-
-juce::TextEditor* SavuLookAndFeel::SliderLabelComp::createEditorComponent()
-{
-    auto* textEditor = juce::Label::createEditorComponent();
-    const auto labelFont = getLookAndFeel().getLabelFont (*this);
-
-    textEditor->setBorder (juce::BorderSize<int> (0));
-    textEditor->setJustification (getJustificationType());
-    textEditor->setTooltip (getTooltip());
-
-    // The edited text stays vertically where the label's text was.
-    textEditor->setIndents (4, juce::roundToInt (((float) getHeight() - labelFont.getHeight()) / 2.0f));
-    return textEditor;
-}
-
-//==============================================================================
 SavuLookAndFeel::SavuLookAndFeel()
-    : accentColour (lightenedTowardsWhite (juce::Colours::lightblue, 1.0f / 1.4f))
+    : accentColour (lightenedTowardsWhite (juce::Colours::lightblue, accentLightening))
 {
     setupColours();
 }
@@ -207,11 +148,11 @@ void SavuLookAndFeel::setupColours()
     setColour (juce::PopupMenu::highlightedTextColourId, bg);
     setColour (juce::ScrollBar::thumbColourId, bg.contrasting (0.2f));
     setColour (UpdateChangeLogComponent::backgroundColourId, scaledTowardsBlack (bg, 1.0f / 1.1f));
-    setColour (DisplayTextComponent::backgroundColourId, scaledTowardsBlack (bg, 1.0f / 1.4f));
+    setColour (DisplayTextComponent::backgroundColourId, scaledTowardsBlack (bg, colourTableStep));
     setColour (DisplayTextComponent::textColourId, contrast);
     setColour (TooltipDisplayComponent::backgroundColourId, bg);
-    setColour (TooltipDisplayComponent::textColourId, scaledTowardsBlack (contrast, 1.0f / 1.4f));
-    setColour (TooltipDisplayComponent::highlightedTextColourId, lightenedTowardsWhite (contrast, 1.0f / 1.4f));
+    setColour (TooltipDisplayComponent::textColourId, scaledTowardsBlack (contrast, colourTableStep));
+    setColour (TooltipDisplayComponent::highlightedTextColourId, lightenedTowardsWhite (contrast, colourTableStep));
     setColour (TooltipDisplayComponent::defaultTextColourId, juce::Colours::lightcoral);
     setColour (PluginHeaderComponent::backgroundColourId, panel);
     setColour (PresetsBar::colourId, panel);
@@ -227,7 +168,7 @@ juce::Point<int> SavuLookAndFeel::getShadowOffset (const juce::Component& compon
     const auto mods = juce::ModifierKeys::currentModifiers;
 
     // Such presses never reach the control, so its shadow must not move.
-    if (mods.isRightButtonDown() || (mods.isCtrlDown() && mods.isAltDown()))
+    if (mods.isRightButtonDown() || ov::pluginCore::isCtrlAltDown (mods))
         return { 1, 1 };
 
     if (component.isMouseButtonDown (true))
@@ -267,11 +208,11 @@ float SavuLookAndFeel::getAnimationProgress (juce::Component& component, float f
 
 bool SavuLookAndFeel::isButtonSlider (const juce::Component& component)
 {
-    if ((bool) component.getProperties()["buttonSlider"])
+    if ((bool) component.getProperties()[SavuPropertyKeys::buttonSlider])
         return true;
 
     const auto* parent = component.getParentComponent();
-    return parent != nullptr && (bool) parent->getProperties()["buttonSlider"];
+    return parent != nullptr && (bool) parent->getProperties()[SavuPropertyKeys::buttonSlider];
 }
 
 juce::Colour SavuLookAndFeel::getThumbColour (const juce::Slider& slider)
@@ -279,10 +220,10 @@ juce::Colour SavuLookAndFeel::getThumbColour (const juce::Slider& slider)
     auto colour = slider.findColour (juce::Slider::thumbColourId);
     const auto& properties = slider.getProperties();
 
-    if (const auto* shade = properties.getVarPointer (thumbShadeProperty))
+    if (const auto* shade = properties.getVarPointer (SavuPropertyKeys::thumbShade))
         colour = scaledTowardsBlack (colour, (float) (double) *shade);
 
-    if (const auto* alpha = properties.getVarPointer (thumbAlphaProperty))
+    if (const auto* alpha = properties.getVarPointer (SavuPropertyKeys::thumbAlpha))
         colour = colour.withAlpha ((float) (double) *alpha);
 
     return colour;
@@ -290,12 +231,12 @@ juce::Colour SavuLookAndFeel::getThumbColour (const juce::Slider& slider)
 
 void SavuLookAndFeel::setThumbAlpha (juce::Slider& slider, float alpha)
 {
-    setRepaintingOnChange (slider, thumbAlphaProperty, alpha);
+    setRepaintingOnChange (slider, SavuPropertyKeys::thumbAlpha, alpha);
 }
 
 void SavuLookAndFeel::setThumbShade (juce::Slider& slider, float factor)
 {
-    setRepaintingOnChange (slider, thumbShadeProperty, factor);
+    setRepaintingOnChange (slider, SavuPropertyKeys::thumbShade, factor);
 }
 
 //==============================================================================
@@ -312,7 +253,7 @@ void SavuLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& but
     juce::Path body;
     body.addRoundedRectangle (2.0f, 2.0f, std::max (0.0f, w - 4.0f), std::max (0.0f, h - 4.0f), cornerSize);
 
-    controlShadow (0.2f, 1, getShadowOffset (button)).drawForPath (g, body);
+    drawControlShadow (g, button, body);
     g.setColour (colour);
     g.fillPath (body);
 
@@ -348,7 +289,7 @@ void SavuLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& butto
         const auto dimming = ! button.isEnabled() ? 0.4f : (shouldDrawButtonAsHighlighted ? 0.0f : 0.1f);
         const auto colour = scaledTowardsBlack (button.findColour (juce::TextButton::textColourOffId), 1.0f / (1.0f + dimming));
 
-        if ((bool) button.getProperties()["lightShadow"])
+        if ((bool) button.getProperties()[SavuPropertyKeys::lightShadow])
             g.setGradientFill (juce::ColourGradient::vertical (lightenedTowardsWhite (colour, 1.0f / 1.2f), 0.3f * (float) h,
                                                                lightenedTowardsWhite (colour, 1.0f / 1.1f), 0.35f * (float) h));
         else
@@ -382,13 +323,13 @@ void SavuLookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b
     auto colour = button.findColour (juce::ToggleButton::textColourId);
 
     if (! button.isEnabled())
-        colour = scaledTowardsBlack (colour, 1.0f / 1.4f);
+        colour = scaledTowardsBlack (colour, disabledDimming);
 
     const auto& properties = button.getProperties();
 
-    if ((bool) properties["knobShadow"])
+    if ((bool) properties[SavuPropertyKeys::knobShadow])
         g.setGradientFill (juce::ColourGradient::vertical (scaledTowardsBlack (colour, 1.0f / 1.07f), 0.45f * h, colour, 0.55f * h));
-    else if ((bool) properties["lightShadow"])
+    else if ((bool) properties[SavuPropertyKeys::lightShadow])
         g.setGradientFill (juce::ColourGradient::vertical (lightenedTowardsWhite (colour, 1.0f / 1.02f), 0.3f * h, colour, 0.35f * h));
     else
         g.setColour (colour);
@@ -406,10 +347,10 @@ void SavuLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& component
 {
     juce::Path outline;
     outline.addEllipse (x, y, w, h);
-    controlShadow (0.2f, 1, getShadowOffset (component)).drawForPath (g, outline);
+    drawControlShadow (g, component, outline);
 
     const auto enabled = component.isEnabled();
-    const auto dimming = enabled ? 1.0f : 1.0f / 1.4f;
+    const auto dimming = enabled ? 1.0f : disabledDimming;
     juce::Colour colour;
 
     if (ticked || shouldDrawButtonAsDown)
@@ -417,7 +358,7 @@ void SavuLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component& component
         colour = accentColour;
 
         if (shouldDrawButtonAsHighlighted && enabled)
-            colour = lightenedTowardsWhite (colour, 1.0f / 1.4f);
+            colour = lightenedTowardsWhite (colour, tickHighlightLightening);
     }
     else
     {
@@ -645,14 +586,12 @@ void SavuLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int wid
                                         float sliderPos, float /*minSliderPos*/, float /*maxSliderPos*/,
                                         juce::Slider::SliderStyle style, juce::Slider& slider)
 {
-    const auto over = isMouseOverEnabled (slider);
-    const auto animation = getAnimationProgress (slider, over ? 1.0f : 0.0f);
-    const auto alphaMultiplier = slider.isEnabled() ? 1.0f : 0.5f;
+    const SliderPaintState state (slider);
 
+    // A fader sets its alpha from the enablement, where a knob multiplies it.
     const auto thickness = std::max (1.0f, (float) width / (slider.getTextBoxWidth() == 0 ? 3.5f : 15.0f));
-    const auto trackColour = lightenedTowardsWhite (slider.findColour (juce::Slider::trackColourId), 1.0f / (1.0f + 0.15f * animation))
-                                 .withAlpha (alphaMultiplier);
-    const auto fillColour = getThumbColour (slider).withAlpha (alphaMultiplier);
+    const auto trackColour = state.hoverTrackColour (slider).withAlpha (state.alphaMultiplier);
+    const auto fillColour = getThumbColour (slider).withAlpha (state.alphaMultiplier);
 
     const auto vertical = style == juce::Slider::LinearVertical || style == juce::Slider::LinearBarVertical
                        || style == juce::Slider::TwoValueVertical || style == juce::Slider::ThreeValueVertical;
@@ -677,7 +616,7 @@ void SavuLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int wid
 
     juce::Path trackPath;
     trackPath.addRoundedRectangle (track.toFloat(), cornerSize);
-    controlShadow (0.2f, 1, getShadowOffset (slider)).drawForPath (g, trackPath);
+    drawControlShadow (g, slider, trackPath);
     g.setColour (trackColour);
     g.fillPath (trackPath);
 
@@ -700,17 +639,15 @@ void SavuLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
                                         float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
                                         juce::Slider& slider)
 {
-    const auto over = isMouseOverEnabled (slider);
-    const auto animation = getAnimationProgress (slider, over ? 1.0f : 0.0f);
-    const auto enabled = slider.isEnabled();
-    const auto alphaMultiplier = enabled ? 1.0f : 0.5f;
+    const SliderPaintState state (slider);
+    const auto over = state.over;
 
-    const auto trackColour = lightenedTowardsWhite (slider.findColour (juce::Slider::trackColourId), 1.0f / (1.0f + 0.15f * animation))
-                                 .withMultipliedAlpha (alphaMultiplier);
-    auto thumbColour = getThumbColour (slider).withMultipliedAlpha (alphaMultiplier);
+    // A knob multiplies its alpha by the enablement, where a fader sets it.
+    const auto trackColour = state.hoverTrackColour (slider).withMultipliedAlpha (state.alphaMultiplier);
+    auto thumbColour = getThumbColour (slider).withMultipliedAlpha (state.alphaMultiplier);
 
-    if (! enabled)
-        thumbColour = scaledTowardsBlack (thumbColour, 1.0f / 1.4f);
+    if (! slider.isEnabled())
+        thumbColour = scaledTowardsBlack (thumbColour, disabledDimming);
 
     if (over)
         thumbColour = lightenedTowardsWhite (thumbColour, 1.0f / 1.06f);
@@ -718,7 +655,7 @@ void SavuLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
     if (isButtonSlider (slider))
     {
         drawButtonFormKnob (g, juce::Rectangle<int> (x, y, width, height).toFloat(), slider, thumbColour, over,
-                            animation, alphaMultiplier);
+                            state.hoverFactor(), state.alphaMultiplier);
         return;
     }
 
@@ -737,12 +674,12 @@ void SavuLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
 
     juce::Path ring;
     ring.addPieSegment (square, 0.0f, juce::MathConstants<float>::twoPi, innerProportion);
-    controlShadow (0.2f, 1, getShadowOffset (slider)).drawForPath (g, ring);
+    drawControlShadow (g, slider, ring);
 
     // Under the mouse the part of the ring still to go fades towards the background.
     if (over && angle < rotaryEndAngle)
         g.setGradientFill (juce::ColourGradient (trackColour, pointOnCircle (centre, radius - thickness, rotaryEndAngle),
-                                                 trackColour.interpolatedWith (backgroundColour, 0.3f * animation),
+                                                 trackColour.interpolatedWith (backgroundColour, 0.3f * state.animation),
                                                  pointOnCircle (centre, radius - thickness, angle), false));
     else
         g.setColour (trackColour);
@@ -751,7 +688,7 @@ void SavuLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
 
     auto arcStart = rotaryStartAngle;
 
-    if ((bool) slider.getProperties()["centered"] && slider.isDoubleClickReturnEnabled())
+    if ((bool) slider.getProperties()[SavuPropertyKeys::centered] && slider.isDoubleClickReturnEnabled())
         arcStart = rotaryStartAngle
                  + (float) slider.valueToProportionOfLength ((double) (float) slider.getDoubleClickReturnValue())
                        * (rotaryEndAngle - rotaryStartAngle);
@@ -787,7 +724,7 @@ void SavuLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int wid
 }
 
 void SavuLookAndFeel::drawButtonFormKnob (juce::Graphics& g, juce::Rectangle<float> area, juce::Slider& slider,
-                                          juce::Colour thumbColour, bool isOver, float animation, float alphaMultiplier)
+                                          juce::Colour thumbColour, bool isOver, float hoverDarkening, float alphaMultiplier)
 {
     const auto cornerSize = 0.3f * area.getHeight();
 
@@ -802,7 +739,6 @@ void SavuLookAndFeel::drawButtonFormKnob (juce::Graphics& g, juce::Rectangle<flo
     g.setColour (thumbColour);
     g.fillPath (body);
 
-    const auto hoverDarkening = 1.0f / (1.0f + 0.15f * animation);
     g.setColour (scaledTowardsBlack (getThumbColour (slider), hoverDarkening).withMultipliedAlpha (alphaMultiplier));
     g.drawRoundedRectangle (area.getX() + 0.5f, area.getY() + 0.5f, std::max (0.0f, area.getWidth() - 1.0f),
                             std::max (0.0f, area.getHeight() - 1.0f), cornerSize, 1.0f);

@@ -21,40 +21,9 @@
 class SavuLookAndFeel : public ov::pluginCore::LookAndFeel
 {
 public:
-    /** The value text box of every slider drawn by this look-and-feel; always
-        created wrapped in ComponentIgnoringRightButton, which drops presses
-        and double clicks made with the right button or with ctrl and alt
-        together, and the releases of the presses it dropped.
-
-        A knob's text box passes presses, drags and the wheel on to the knob,
-        so that dragging the text turns it. On the interval knob
-        (PitchNoteSlider) a click without a drag opens the interval menu
-        instead of a text editor. */
-    class SliderLabelComp : public juce::Label
-    {
-    public:
-        SliderLabelComp();
-        ~SliderLabelComp() override;
-
-        void mouseEnter (const juce::MouseEvent&) override;
-        void mouseExit (const juce::MouseEvent&) override;
-        void mouseDown (const juce::MouseEvent&) override;
-        void mouseDrag (const juce::MouseEvent&) override;
-        void mouseUp (const juce::MouseEvent&) override;
-        void mouseDoubleClick (const juce::MouseEvent&) override;
-        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
-
-    protected:
-        /** JUCE's editor, indented so that the edited text stays where the
-            label's text was. */
-        juce::TextEditor* createEditorComponent() override;
-
-    private:
-        juce::Slider* findSlider() const;
-        juce::Slider* findRotarySlider() const;
-
-        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SliderLabelComp)
-    };
+    /** The value text box of every slider drawn by this look-and-feel
+        (editor/SliderLabelComp.h). */
+    class SliderLabelComp;
 
     SavuLookAndFeel();
     ~SavuLookAndFeel() override;
@@ -78,7 +47,8 @@ public:
     static float getAnimationProgress (juce::Component&, float fallback);
 
     /** True when the component, or else its parent, has the property
-        "buttonSlider": the knob is drawn as a button showing its value. */
+        SavuPropertyKeys::buttonSlider: the knob is drawn as a button showing
+        its value. */
     static bool isButtonSlider (const juce::Component&);
 
     /** The colour that a slider's value is drawn in: its thumbColourId with
@@ -164,7 +134,7 @@ public:
 private:
     void setupColours();
     void drawButtonFormKnob (juce::Graphics&, juce::Rectangle<float> area, juce::Slider&,
-                             juce::Colour thumbColour, bool isOver, float animation, float alphaMultiplier);
+                             juce::Colour thumbColour, bool isOver, float hoverDarkening, float alphaMultiplier);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SavuLookAndFeel)
 };

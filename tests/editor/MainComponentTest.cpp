@@ -1,4 +1,6 @@
 #include "editor/MainComponent.h"
+#include "editor/SavuPropertyKeys.h"
+#include "pluginCore/gui/look/ComponentPropertyKeys.h"
 #include "editor/SharedSavuLookAndFeel.h"
 #include "processor/ParameterIds.h"
 #include "processor/SavuAudioProcessor.h"
@@ -10,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <thread>
 
 namespace
 {
+using ov::pluginCore::ComponentPropertyKeys;
 using Style = juce::Slider::SliderStyle;
 using SliderControl = MainComponent::SliderControl;
 
@@ -146,13 +150,35 @@ TEST_F (MainComponentTest, EveryControlIsBoundToItsParameterWithItsStyleAndCapti
         EXPECT_EQ (slider.animator.getTarget(), &slider) << c.parameterID;
     }
 
-    // Set-up order is z-order: the sliders lie below every button and caption.
-    const auto sliders = view.getSliderControls();
-    for (size_t i = 1; i < sliders.size(); ++i)
-        EXPECT_LT (view.getIndexOfChildComponent (sliders[i - 1]), view.getIndexOfChildComponent (sliders[i]));
+}
 
-    EXPECT_LT (view.getIndexOfChildComponent (sliders.back()), view.getIndexOfChildComponent (&view.getDryButton()));
-    EXPECT_EQ (view.getIndexOfChildComponent (&view.getDiffusionLabel()), view.getNumChildComponents() - 1);
+TEST_F (MainComponentTest, ChildrenLieInTheirSetUpOrderFromTheBottomUp)
+{
+    // The sliders in set-up order, the buttons in creation order, then the
+    // two captions.
+    const juce::Component* const bottomUp[] = {
+        &view.getPreDelayTimeSlider(), &view.getPreDelayNoteSlider(),
+        &view.getShift1Slider(), &view.getShift2Slider(), &view.getShift3Slider(),
+        &view.getShift1LevelSlider(), &view.getShift2LevelSlider(), &view.getShift3LevelSlider(),
+        &view.getLowCutSlider(), &view.getHighCutSlider(), &view.getWidthSlider(), &view.getModSlider(),
+        &view.getSizeSlider(), &view.getDiffusionSlider(),
+        &view.getWetSlider(), &view.getDrySlider(), &view.getFeedbackSlider(),
+        &view.getDryButton(), &view.getWetButton(), &view.getSyncButton(), &view.getFreezeButton(),
+        &view.getShift1ReverseButton(), &view.getShift2ReverseButton(), &view.getShift3ReverseButton(),
+        &view.getLockButton(),
+        &view.getSizeLabel(), &view.getDiffusionLabel(),
+    };
+
+    ASSERT_EQ (view.getNumChildComponents(), (int) std::size (bottomUp));
+
+    for (size_t i = 0; i < std::size (bottomUp); ++i)
+        EXPECT_EQ (view.getChildComponent ((int) i), bottomUp[i]) << "child " << i;
+
+    // The view hands its sliders out in that same order.
+    const auto sliders = view.getSliderControls();
+
+    for (size_t i = 0; i < sliders.size(); ++i)
+        EXPECT_EQ (sliders[i], bottomUp[i]) << "slider " << i;
 }
 
 TEST_F (MainComponentTest, ButtonsAreBoundToTheirSwitchesAndTheLockToNone)
@@ -901,25 +927,25 @@ TEST_F (MainComponentTest, SwitchingFreezeOrSyncRepaintsTheirGlows)
 
 TEST_F (MainComponentTest, PropertiesAndTextBoxesTellTheLookAndFeelHowToDrawEachControl)
 {
-    const auto property = [] (juce::Component& c, const char* name) { return (bool) c.getProperties()[name]; };
+    const auto property = [] (juce::Component& c, const juce::Identifier& name) { return (bool) c.getProperties()[name]; };
 
     // Captions above the pre-delay, dry and wet faders.
     for (auto* control : { &view.getPreDelayTimeSlider(), &view.getPreDelayNoteSlider(), &view.getDrySlider(), &view.getWetSlider() })
-        EXPECT_TRUE (property (*control, "labelAbove")) << control->getParameterIDs()[0];
+        EXPECT_TRUE (property (*control, ComponentPropertyKeys::labelAbove)) << control->getParameterIDs()[0];
 
-    EXPECT_FALSE (property (view.getShift1LevelSlider(), "labelAbove"));
+    EXPECT_FALSE (property (view.getShift1LevelSlider(), ComponentPropertyKeys::labelAbove));
 
     // The interval knobs draw their arc from the middle.
     for (auto* control : std::initializer_list<SliderControl*> { &view.getShift1Slider(), &view.getShift2Slider() })
-        EXPECT_TRUE (property (control->getSlider(), "centered"));
+        EXPECT_TRUE (property (control->getSlider(), SavuPropertyKeys::centered));
 
-    EXPECT_FALSE (property (view.getShift3Slider().getSlider(), "centered"));
+    EXPECT_FALSE (property (view.getShift3Slider().getSlider(), SavuPropertyKeys::centered));
 
     // The shift knobs are buttons showing their value: only their text box takes clicks.
     for (auto* control : std::initializer_list<SliderControl*> { &view.getShift1Slider(), &view.getShift2Slider(), &view.getShift3Slider() })
     {
         auto& slider = control->getSlider();
-        EXPECT_TRUE (property (slider, "buttonSlider"));
+        EXPECT_TRUE (property (slider, SavuPropertyKeys::buttonSlider));
 
         bool self = true, children = false;
         slider.getInterceptsMouseClicks (self, children);
@@ -928,9 +954,9 @@ TEST_F (MainComponentTest, PropertiesAndTextBoxesTellTheLookAndFeelHowToDrawEach
     }
 
     for (auto* control : { &view.getLowCutSlider(), &view.getHighCutSlider(), &view.getWidthSlider(), &view.getModSlider() })
-        EXPECT_TRUE (property (control->getSlider(), "smallKnob"));
+        EXPECT_TRUE (property (control->getSlider(), SavuPropertyKeys::smallKnob));
 
-    EXPECT_FALSE (property (view.getFeedbackSlider().getSlider(), "smallKnob"));
+    EXPECT_FALSE (property (view.getFeedbackSlider().getSlider(), SavuPropertyKeys::smallKnob));
 
     // Level faders show no value; size and diffusion show theirs at the right.
     for (auto* control : { &view.getShift1LevelSlider(), &view.getShift2LevelSlider(), &view.getShift3LevelSlider() })

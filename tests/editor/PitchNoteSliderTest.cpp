@@ -7,6 +7,7 @@
 
 #include "editor/PitchNoteSlider.h"
 #include "editor/SavuLookAndFeel.h"
+#include "editor/SavuPropertyKeys.h"
 #include "pluginCore/gui/controls/ParameterValueHandover.h"
 #include "processor/SavuAudioProcessor.h"
 
@@ -111,8 +112,8 @@ public:
         for (auto* control : { &shift1, &shift2 })
         {
             auto& knob = control->getSlider();
-            knob.getProperties().set ("centered", true);
-            knob.getProperties().set ("buttonSlider", true);
+            knob.getProperties().set (SavuPropertyKeys::centered, true);
+            knob.getProperties().set (SavuPropertyKeys::buttonSlider, true);
             knob.setRotaryParameters (3.9444442f, 8.6219263f, true);
             knob.setMouseDragSensitivity (125);
             knob.setInterceptsMouseClicks (false, true);

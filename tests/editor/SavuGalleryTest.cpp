@@ -2,6 +2,7 @@
 #include "tests/support/SnapshotFiles.h"
 
 #include "editor/SavuLookAndFeel.h"
+#include "editor/SavuPropertyKeys.h"
 
 #include "pluginCore/gui/controls/ParameterSlider.h"
 
@@ -42,7 +43,7 @@ public:
         shift.setValue (26.0, juce::dontSendNotification);
         shift.textFromValueFunction = [] (double) { return juce::String ("+1 Oct."); };
         shift.updateText();
-        shift.getProperties().set ("buttonSlider", true);
+        shift.getProperties().set (SavuPropertyKeys::buttonSlider, true);
         shift.setColour (juce::Slider::textBoxTextColourId, background);
         shift.setInterceptsMouseClicks (false, true);
         shift.resized();
@@ -97,7 +98,7 @@ private:
         centred.setRange (-12.0, 12.0);
         centred.setValue (value, juce::dontSendNotification);
         centred.setDoubleClickReturnValue (true, 0.0);
-        centred.getProperties().set ("centered", true);
+        centred.getProperties().set (SavuPropertyKeys::centered, true);
     }
 
     juce::TextButton& addButton (const juce::String& text, juce::Rectangle<int> bounds)

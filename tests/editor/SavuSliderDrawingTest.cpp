@@ -1,6 +1,8 @@
 #include "tests/editor/EditorTestSupport.h"
 
 #include "editor/SavuLookAndFeel.h"
+#include "editor/SavuPropertyKeys.h"
+#include "editor/SliderLabelComp.h"
 
 #include "pluginCore/gui/controls/ComponentIgnoringRightButton.h"
 #include "pluginCore/gui/controls/ParameterSlider.h"
@@ -123,7 +125,7 @@ TEST_F (KnobDrawingTest, AtTheMinimumTheArcIsEmptyAndBothCapsSitOnTheStart)
 TEST_F (KnobDrawingTest, ACentredKnobDrawsItsArcFromTheDoubleClickValue)
 {
     knob.setRange (-12.0, 12.0);
-    knob.getProperties().set ("centered", true);
+    knob.getProperties().set (SavuPropertyKeys::centered, true);
     const auto centre = juce::Point<float> (50.0f, 40.0f);
     const auto middle = startAngle + 0.5f * (endAngle - startAngle);
     const auto valueAngle = startAngle + 0.75f * (endAngle - startAngle);
@@ -180,7 +182,7 @@ TEST_F (KnobDrawingTest, ADisabledKnobIsHalfTransparentDarkerAndCastsItsShadowSt
 
 TEST_F (KnobDrawingTest, ButtonFormKnobIsAPaleButtonWithAnUpDownGlyphLeftOfTheRightQuarter)
 {
-    knob.getProperties().set ("buttonSlider", true);
+    knob.getProperties().set (SavuPropertyKeys::buttonSlider, true);
     knob.setColour (juce::Slider::textBoxTextColourId, background);
 
     struct Case
@@ -226,14 +228,14 @@ TEST_F (KnobDrawingTest, ButtonFormKnobIsAPaleButtonWithAnUpDownGlyphLeftOfTheRi
 TEST_F (KnobDrawingTest, ButtonFormIsChosenByTheParentToo)
 {
     juce::Component parent;
-    parent.getProperties().set ("buttonSlider", true);
+    parent.getProperties().set (SavuPropertyKeys::buttonSlider, true);
     parent.addAndMakeVisible (knob);
 
     const auto drawing = draw (80, 40, 0.3f);
     EXPECT_TRUE (drawing->recorder.shapesInColour (track).empty());
     EXPECT_TRUE (SavuLookAndFeel::isButtonSlider (knob));
 
-    parent.getProperties().set ("buttonSlider", false);
+    parent.getProperties().set (SavuPropertyKeys::buttonSlider, false);
     EXPECT_FALSE (SavuLookAndFeel::isButtonSlider (knob));
     parent.removeChildComponent (&knob);
 }
@@ -413,6 +415,55 @@ TEST_F (LinearSliderDrawingTest, ValueBarFillsFromTheBottomOrTheLeftToTheRounded
     EXPECT_TRUE (rectanglesMatch (disabled.recorder.shadows()[0].getBounds(), area (8, 7, 204, 14)));
 }
 
+// On translucent colours the two drawings part: a fader replaces its track's
+// and value's alpha by its enablement's, a knob multiplies theirs by it.
+TEST (SliderAlphaTest, AFaderSetsItsAlphaFromTheEnablementWhereAKnobMultipliesIt)
+{
+    struct Case
+    {
+        juce::Slider::SliderStyle style;
+        bool enabled;
+        juce::uint8 trackAlpha, valueAlpha;
+        const char* name;
+    };
+
+    const Case cases[] = {
+        { juce::Slider::LinearVertical, true, 255, 255, "enabled fader: opaque" },
+        { juce::Slider::LinearVertical, false, 128, 128, "disabled fader: half" },
+        { juce::Slider::RotaryVerticalDrag, true, 64, 64, "enabled knob: its own alpha" },
+        { juce::Slider::RotaryVerticalDrag, false, 32, 32, "disabled knob: half its own alpha" },
+    };
+
+    SavuLookAndFeel lookAndFeel;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::Slider slider (c.style, juce::Slider::NoTextBox);
+        slider.setLookAndFeel (&lookAndFeel);
+        slider.setColour (juce::Slider::trackColourId, track.withAlpha ((juce::uint8) 64));
+        slider.setColour (juce::Slider::thumbColourId, accent.withAlpha ((juce::uint8) 64));
+        slider.setEnabled (c.enabled);
+
+        Recording drawing (100, 100);
+
+        if (slider.isRotary())
+            lookAndFeel.drawRotarySlider (drawing.g, 0, 0, 100, 80, 0.5f, startAngle, endAngle, slider);
+        else
+            lookAndFeel.drawLinearSlider (drawing.g, 0, 0, 21, 100, 50.0f, 0.0f, 0.0f, c.style, slider);
+
+        // The track (or ring) first, then the value bar (or the arc and its caps).
+        const auto shapes = drawing.recorder.filledShapes();
+        ASSERT_GE (shapes.size(), 2u);
+        EXPECT_EQ (shapes[0].getColour().getAlpha(), c.trackAlpha);
+
+        for (size_t i = 1; i < shapes.size(); ++i)
+            EXPECT_EQ (shapes[i].getColour().getAlpha(), c.valueAlpha) << "shape " << i;
+
+        slider.setLookAndFeel (nullptr);
+    }
+}
+
 //==============================================================================
 TEST (SliderLayoutTest, TextBoxAndSliderAreasFollowTheStyleAndBoxPosition)
 {
@@ -450,7 +501,7 @@ TEST (SliderLayoutTest, TextBoxAndSliderAreasFollowTheStyleAndBoxPosition)
         SCOPED_TRACE (c.name);
         juce::Slider slider (c.style, c.position);
         slider.setLookAndFeel (&lookAndFeel);
-        slider.getProperties().set ("buttonSlider", c.buttonSlider);
+        slider.getProperties().set (SavuPropertyKeys::buttonSlider, c.buttonSlider);
         slider.setTextBoxStyle (c.position, false, 33, 11); // ignored
         slider.setSize (c.w, c.h);
 
@@ -568,7 +619,7 @@ TEST (ButtonFormLabelTest, ValueTextOfAButtonFormKnobIsDarkAndShiftedLeftByAQuar
     ASSERT_FALSE (plain->recorder.getGlyphs().empty());
     EXPECT_EQ (plain->recorder.getGlyphs()[0].colour, accent);
 
-    knob.getProperties().set ("buttonSlider", true);
+    knob.getProperties().set (SavuPropertyKeys::buttonSlider, true);
     const auto buttonForm = drawLabel();
     const auto& glyphs = buttonForm->recorder.getGlyphs();
     ASSERT_EQ (glyphs.size(), plain->recorder.getGlyphs().size());

@@ -1,5 +1,6 @@
 #include "pluginCore/gui/controls/PluginSliderControl.h"
 
+#include "pluginCore/gui/look/ComponentPropertyKeys.h"
 #include "pluginCore/plugin/ApproximatelyEqual.h"
 #include "pluginCore/plugin/PluginProcessor.h"
 
@@ -155,7 +156,7 @@ void PluginSliderControl::resized()
 
     const auto captionHeight = juce::jmin (h, (int) (h * 0.1));
 
-    if ((bool) getProperties().getWithDefault ("labelAbove", false))
+    if ((bool) getProperties().getWithDefault (ComponentPropertyKeys::labelAbove, false))
     {
         label.setBounds (0, 0, w, captionHeight);
         slider->setBounds (0, captionHeight, w, h - captionHeight);

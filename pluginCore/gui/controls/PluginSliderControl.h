@@ -28,7 +28,7 @@ class PluginProcessor;
     slider the whole area, a rotary slider is the largest square above a
     caption of a fifth of the height, and other sliders share the area with
     a caption of a tenth of the height, below them or (with the component
-    property "labelAbove") above them.
+    property ComponentPropertyKeys::labelAbove) above them.
 
     Message thread, except parameterChanged. The processor must outlive the
     control. Every ID should name a parameter; one that does not leaves its

@@ -1,5 +1,6 @@
 #include "pluginCore/gui/look/LookAndFeel.h"
 
+#include "pluginCore/gui/look/ComponentPropertyKeys.h"
 #include "pluginCore/gui/shell/DisplayTextComponent.h"
 #include "pluginCore/gui/shell/PluginFooterComponent.h"
 #include "pluginCore/gui/shell/PluginHeaderComponent.h"
@@ -181,7 +182,7 @@ void LookAndFeel::drawFileBrowserRow (juce::Graphics& g, int width, int height,
 
     g.setColour (juce::Colours::black);
 
-    if (list != nullptr && list->getProperties()["noFolderIcon"])
+    if (list != nullptr && list->getProperties()[ComponentPropertyKeys::noFolderIcon])
         icon = nullptr;
 
     int textX = juce::roundToInt ((float) height * 0.5f);
@@ -277,15 +278,15 @@ void LookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 juce::Font LookAndFeel::getLabelFont (juce::Label& label)
 {
     const auto& properties = label.getProperties();
-    const auto& base = properties["bold"] ? strongFont : normalFont;
-    const auto scale = (double) properties["fontScale"];
+    const auto& base = properties[ComponentPropertyKeys::bold] ? strongFont : normalFont;
+    const auto scale = (double) properties[ComponentPropertyKeys::fontScale];
 
     if (scale > 0.0 && std::isfinite (scale))
         return base.withHeight ((float) (label.getHeight() * scale));
 
     if (const auto* slider = label.findParentComponentOfClass<juce::Slider>())
     {
-        const auto side = properties["vertical"] ? label.getWidth() : label.getHeight();
+        const auto side = properties[ComponentPropertyKeys::vertical] ? label.getWidth() : label.getHeight();
         return base.withHeight ((float) side * (slider->isVertical() ? 0.6f : 0.9f));
     }
 

@@ -1,5 +1,6 @@
 #include "pluginCore/gui/shell/PresetsBar.h"
 
+#include "pluginCore/gui/look/ComponentPropertyKeys.h"
 #include "pluginCore/gui/look/DrawableButtonImages.h"
 #include "pluginCore/gui/platform/ExternalOpener.h"
 #include "pluginCore/storage/FileUtilities.h"
@@ -17,7 +18,7 @@ PresetsBar::PresetsBar (PresetsManager& manager)
 {
     setOpaque (true);
     presetsButton.setTriggeredOnMouseDown (true);
-    presetsButton.getProperties().set ("PresetsButton", true);
+    presetsButton.getProperties().set (ComponentPropertyKeys::presetsButton, true);
 
     for (auto* button : { static_cast<juce::Button*> (&previousButton), static_cast<juce::Button*> (&nextButton),
                           static_cast<juce::Button*> (&presetsButton) })

@@ -1,5 +1,6 @@
 #include "pluginCore/gui/controls/PluginSliderControl.h"
 #include "pluginCore/gui/controls/PluginToggleControl.h"
+#include "pluginCore/gui/look/ComponentPropertyKeys.h"
 #include "tests/pluginCore/support/ControlTestProcessor.h"
 #include "tests/support/SnapshotFiles.h"
 
@@ -96,7 +97,7 @@ TEST_F (ParameterControlsSnapshotTest, AGridOfControlsPaintsItsFillsArcsTracksAn
 
     auto& wet = add (std::make_unique<PluginSliderControl> (processor, "amount", juce::Slider::LinearVertical, "Wet"),
                      { 430, 10, 60, 300 });
-    wet.getProperties().set ("labelAbove", true);
+    wet.getProperties().set (ov::pluginCore::ComponentPropertyKeys::labelAbove, true);
     wet.resized();
     auto& dry = add (std::make_unique<PluginSliderControl> (processor, "amount", juce::Slider::LinearVertical, "Dry"),
                      { 500, 10, 60, 300 });

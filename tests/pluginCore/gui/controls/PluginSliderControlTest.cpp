@@ -1,5 +1,6 @@
 #include "pluginCore/gui/controls/ParameterValueHandover.h"
 #include "pluginCore/gui/controls/PluginSliderControl.h"
+#include "pluginCore/gui/look/ComponentPropertyKeys.h"
 #include "tests/pluginCore/support/ControlTestProcessor.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/AllocationCounter.h"
@@ -71,7 +72,7 @@ TEST_F (PluginSliderControlTest, LaysOutCaptionAndSliderByStyle)
         PluginSliderControl control (processor, c.ids, c.style, c.caption);
 
         if (! c.labelAbove.isVoid())
-            control.getProperties().set ("labelAbove", c.labelAbove);
+            control.getProperties().set (ov::pluginCore::ComponentPropertyKeys::labelAbove, c.labelAbove);
 
         control.setSize (c.width, c.height);
         EXPECT_EQ (control.getSlider().getBounds(), c.expectedSlider);

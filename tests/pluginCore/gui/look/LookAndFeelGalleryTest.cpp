@@ -1,4 +1,5 @@
 #include "pluginCore/gui/look/LookAndFeel.h"
+#include "pluginCore/gui/look/ComponentPropertyKeys.h"
 #include "tests/support/SnapshotFiles.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +42,9 @@ public:
         setSize (420, 250);
 
         addLabel ("Plain label", { 10, 10, 180, 24 });
-        addLabel ("Bold label", { 10, 44, 180, 24 }).getProperties().set ("bold", true);
+        addLabel ("Bold label", { 10, 44, 180, 24 }).getProperties().set (ov::pluginCore::ComponentPropertyKeys::bold, true);
         addLabel ("Disabled label", { 10, 78, 180, 24 }).setEnabled (false);
-        addLabel ("Scaled to half its height", { 10, 112, 180, 40 }).getProperties().set ("fontScale", 0.5);
+        addLabel ("Scaled to half its height", { 10, 112, 180, 40 }).getProperties().set (ov::pluginCore::ComponentPropertyKeys::fontScale, 0.5);
         addLabel ("A longer caption that wraps onto a second line", { 10, 162, 180, 30 });
         addLabel ("Centred", { 10, 202, 180, 36 }).setJustificationType (juce::Justification::centred);
 

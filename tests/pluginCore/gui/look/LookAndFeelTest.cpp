@@ -4,6 +4,7 @@
 #include "tests/support/TemporaryDataFolders.h"
 
 #include "pluginCore/gui/shell/DisplayTextComponent.h"
+#include "pluginCore/gui/look/ComponentPropertyKeys.h"
 #include "pluginCore/gui/look/LookAndFeel.h"
 #include "pluginCore/gui/shell/PluginFooterComponent.h"
 #include "pluginCore/gui/shell/PluginHeaderComponent.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <memory>
 
+using ov::pluginCore::ComponentPropertyKeys;
 using ov::pluginCore::LookAndFeel;
 using savu::test::GlyphRecorder;
 
@@ -305,10 +307,10 @@ TEST_F (LookAndFeelTest, LabelFontHeightFollowsScalePlaceAndOrientation)
         PlacedLabel placed (std::move (parent), c.width, c.height);
 
         if (! c.fontScale.isVoid())
-            placed.label.getProperties().set ("fontScale", c.fontScale);
+            placed.label.getProperties().set (ComponentPropertyKeys::fontScale, c.fontScale);
 
         if (c.vertical)
-            placed.label.getProperties().set ("vertical", true);
+            placed.label.getProperties().set (ComponentPropertyKeys::vertical, true);
 
         // The label's own font is not what it is drawn in.
         placed.label.setFont (juce::Font (40.0f, juce::Font::italic));
@@ -339,7 +341,7 @@ TEST_F (LookAndFeelTest, BoldLabelsUseTheStrongFont)
 {
     PlacedLabel plain (nullptr, 100, 20);
     PlacedLabel bold (nullptr, 100, 20);
-    bold.label.getProperties().set ("bold", true);
+    bold.label.getProperties().set (ComponentPropertyKeys::bold, true);
 
     const auto boldFont = lookAndFeel.getLabelFont (bold.label);
     EXPECT_TRUE (sameTypeface (boldFont, lookAndFeel.strongFont));
@@ -711,7 +713,7 @@ TEST_F (FileRowDrawingTest, IconsMoveTheTextUnlessTheListHidesThem)
     EXPECT_FLOAT_EQ (glyphs.front().position.x, 30.0f);
     EXPECT_EQ (image.getPixelAt (14, 9), background);
 
-    list.getProperties().set ("noFolderIcon", true);
+    list.getProperties().set (ComponentPropertyKeys::noFolderIcon, true);
     glyphs = draw (300, false, false, &iconImage);
     EXPECT_FLOAT_EQ (glyphs.front().position.x, 10.0f);
 

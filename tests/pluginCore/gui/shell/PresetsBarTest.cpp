@@ -2,6 +2,7 @@
 
 #include "pluginCore/gui/platform/ExternalOpener.h"
 #include "pluginCore/gui/look/LookAndFeel.h"
+#include "pluginCore/gui/look/ComponentPropertyKeys.h"
 #include "tests/pluginCore/support/MenuDescription.h"
 #include "tests/support/MessagePump.h"
 #include "tests/pluginCore/support/TestProcessor.h"
@@ -893,7 +894,7 @@ TEST_F (PresetsBarTest, ThePresetsButtonOpensTheMenuOnMouseDown)
     auto& presetsBar = makeBar();
     auto& button = presetsBar.getPresetsButton();
     EXPECT_TRUE (button.getTriggeredOnMouseDown());
-    EXPECT_TRUE ((bool) button.getProperties()["PresetsButton"]);
+    EXPECT_TRUE ((bool) button.getProperties()[ov::pluginCore::ComponentPropertyKeys::presetsButton]);
 
     if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
         GTEST_SKIP() << "no X display";
