@@ -602,7 +602,9 @@ TEST_F (PresetsBarTest, SaveAsKeepsTheTypedNameAndAddsTheExtension)
         EXPECT_TRUE (saved.existsAsFile());
         EXPECT_TRUE (saved.loadFileAsString().contains ("<PARAM id=\"mix\" value=\"70.0\"/>"));
         if (saved != setup.user (c.typed))
+        {
             EXPECT_FALSE (setup.user (c.typed).exists()) << "nothing under the name as typed";
+        }
 
         EXPECT_EQ (setup.manager().getCurrentPresetFile(), saved);
         EXPECT_EQ (openAlertWindow(), nullptr) << "no file to ask about";
