@@ -138,7 +138,6 @@ TEST_F (FileChooserDialogTest, TheAlertsItOpensShowTheirButtonsWholeToo)
 
     for (auto* alert : { &newFolder, &overwrite })
     {
-        alert->setSize (400, 200);
         const auto image = alert->createComponentSnapshot (alert->getLocalBounds());
         EXPECT_TRUE (savu::test::saveSnapshot (image, "alert-" + alert->getName().replaceCharacter (' ', '-') + ".png"));
 
