@@ -8,7 +8,7 @@
 
 namespace
 {
-using savu::test::MouseWindow;
+using savu::test::SyntheticMouseWindow;
 
 /** A knob and a fader with their text boxes, in a window driven through its peer. */
 class SliderLabelCompTest : public savu::test::LookAndFeelWindowTest

@@ -1,11 +1,13 @@
 #include "pluginCore/gui/controls/ComponentIgnoringRightButton.h"
 #include "pluginCore/gui/controls/PluginToggleControl.h"
 #include "tests/pluginCore/support/ControlTestProcessor.h"
+#include "tests/support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
 using ov::pluginCore::PluginToggleControl;
 using savu::test::ControlFixture;
+using savu::test::makeMouseEvent;
 
 namespace
 {
@@ -16,8 +18,8 @@ protected:
     static void click (juce::Component& button, juce::ModifierKeys::Flags buttonFlag = juce::ModifierKeys::leftButtonModifier)
     {
         const auto centre = button.getLocalBounds().getCentre().toFloat();
-        button.mouseDown (mouseEvent (button, centre, juce::ModifierKeys (buttonFlag)));
-        button.mouseUp (mouseEvent (button, centre, juce::ModifierKeys (buttonFlag)));
+        button.mouseDown (makeMouseEvent (button, centre, juce::ModifierKeys (buttonFlag)));
+        button.mouseUp (makeMouseEvent (button, centre, juce::ModifierKeys (buttonFlag)));
     }
 };
 } // namespace

@@ -2,8 +2,12 @@
 
 #include "pluginCore/gui/look/LookAndFeel.h"
 #include "pluginCore/gui/platform/ScopedForegroundOverride.h"
+#include "tests/support/SyntheticMouseWindow.h"
+#include "tests/support/TestDisplay.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using ov::pluginCore::TooltipDisplayComponent;
 
@@ -65,46 +69,25 @@ class TooltipPollTest : public TooltipDisplayTest
 protected:
     void SetUp() override
     {
-        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-            GTEST_SKIP() << "no X display";
+        SKIP_WITHOUT_DISPLAY();
 
-        window.setBounds (40, 40, 300, 100);
+        window.setSize (300, 100);
         control.setBounds (10, 10, 120, 30);
         withoutTooltip.setBounds (150, 10, 120, 30);
         window.addAndMakeVisible (control);
         window.addAndMakeVisible (withoutTooltip);
-        window.addToDesktop (0);
-        window.setVisible (true);
-        peer = window.getPeer();
-        ASSERT_NE (peer, nullptr);
+        mouse = std::make_unique<savu::test::SyntheticMouseWindow> (window, juce::Point<int> (40, 40));
+        ASSERT_NE (mouse->getPeer(), nullptr);
         display.setDefaultText ("Hover over a control");
     }
 
-    void TearDown() override
-    {
-        if (peer != nullptr)
-        {
-            send (juce::MouseInputSource::InputSourceType::mouse, { -5.0f, -5.0f }, {});
-            window.removeFromDesktop();
-        }
-
-        juce::ModifierKeys::currentModifiers = {};
-    }
-
-    void send (juce::MouseInputSource::InputSourceType type, juce::Point<float> position, juce::ModifierKeys mods)
-    {
-        juce::ModifierKeys::currentModifiers = mods;
-        time += 10;
-        peer->handleMouseEvent (type, position, mods, juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation, time);
-    }
+    void TearDown() override { mouse.reset(); }
 
     bool showsTooltip() const { return display.getDisplayedText().getText() == "Adjusts the pitch shift amount - drag verticaly or click for a menu"; }
     bool showsDefault() const { return display.getDisplayedText().getText() == "Hover over a control"; }
 
     juce::Component window;
-    juce::ComponentPeer* peer = nullptr;
-    juce::int64 time = juce::Time::currentTimeMillis();
+    std::unique_ptr<savu::test::SyntheticMouseWindow> mouse;
 };
 } // namespace
 
@@ -233,11 +216,10 @@ TEST (TooltipDisplay, PollsEveryFortyMilliseconds)
 
 TEST_F (TooltipPollTest, APollClearsTheTooltipWhileAnotherProcessIsInFrontAndForTouchInput)
 {
-    using SourceType = juce::MouseInputSource::InputSourceType;
     ov::pluginCore::ScopedForegroundOverride foreground (true);
 
     // The mouse rests on the control.
-    send (SourceType::mouse, { 50.0f, 25.0f }, {});
+    mouse->moveTo ({ 50.0f, 25.0f });
     ASSERT_EQ (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), &control);
     display.timerCallback();
     ASSERT_TRUE (showsTooltip());
