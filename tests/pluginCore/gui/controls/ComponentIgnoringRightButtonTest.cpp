@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 using ov::pluginCore::ComponentIgnoringRightButton;
-using savu::test::ControlFixture;
 using savu::test::makeMouseEvent;
 
 namespace
@@ -41,7 +40,7 @@ struct PressesAndReleases : public juce::Component
     int presses = 0, releases = 0;
 };
 
-class MouseFilterTest : public ControlFixture
+class MouseFilterTest : public savu::test::ControlFixture
 {
 protected:
     static juce::MouseEvent press (juce::Component& c, const ModifierCase& m, int clicks = 1)

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 using ov::pluginCore::ParameterSlider;
-using savu::test::ControlFixture;
 using savu::test::makeMouseEvent;
 
 namespace
 {
-class ParameterSliderTest : public ControlFixture
+class ParameterSliderTest : public savu::test::ControlFixture
 {
 protected:
     /** A 0..100 slider of 200 x 200 px without a text box. */

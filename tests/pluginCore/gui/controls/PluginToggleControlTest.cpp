@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 using ov::pluginCore::PluginToggleControl;
-using savu::test::ControlFixture;
 using savu::test::makeMouseEvent;
 
 namespace
 {
-class PluginToggleControlTest : public ControlFixture
+class PluginToggleControlTest : public savu::test::ControlFixture
 {
 protected:
     /** A press and a release, through the component's public handlers. */

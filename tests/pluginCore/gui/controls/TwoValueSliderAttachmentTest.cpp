@@ -11,12 +11,11 @@
 #include <thread>
 
 using ov::pluginCore::TwoValueSliderAttachment;
-using savu::test::ControlFixture;
 using savu::test::makeMouseEvent;
 
 namespace
 {
-class TwoValueSliderAttachmentTest : public ControlFixture
+class TwoValueSliderAttachmentTest : public savu::test::ControlFixture
 {
 protected:
     TwoValueSliderAttachmentTest()
