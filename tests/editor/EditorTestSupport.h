@@ -2,8 +2,7 @@
 
 #include "tests/editor/DrawingRecorder.h"
 #include "tests/support/PixelProbes.h"
-#include "tests/support/SyntheticMouseWindow.h"
-#include "tests/support/TestDisplay.h"
+#include "tests/support/MouseWindowTest.h"
 
 #include "editor/SavuLookAndFeel.h"
 
@@ -76,35 +75,23 @@ inline ::testing::AssertionResult pathsMatch (const juce::Path& actual, const ju
 }
 
 /** A window under Savu's look-and-feel on the test display, driven through
-    its peer; skipped without a display. A fixture fills the window in
-    placeComponents, and the window then opens with the pointer resting where
-    that returns. */
-class LookAndFeelWindowTest : public ::testing::Test
+    its peer (see MouseWindowTest). */
+class LookAndFeelWindowTest : public MouseWindowTest<>
 {
 protected:
-    /** Sizes the window and adds the components; returns where the pointer rests. */
-    virtual juce::Point<float> placeComponents() = 0;
-
     void SetUp() override
     {
-        SKIP_WITHOUT_DISPLAY();
-
         window.setLookAndFeel (&lookAndFeel);
-        const auto pointer = placeComponents();
-        mouse = std::make_unique<SyntheticMouseWindow> (window);
-        ASSERT_NE (mouse->getPeer(), nullptr);
-        mouse->moveTo (pointer);
+        MouseWindowTest::SetUp();
     }
 
     void TearDown() override
     {
-        mouse.reset();
+        MouseWindowTest::TearDown();
         window.setLookAndFeel (nullptr);
     }
 
     SavuLookAndFeel lookAndFeel;
-    juce::Component window;
-    std::unique_ptr<SyntheticMouseWindow> mouse;
 };
 
 } // namespace savu::test

@@ -2,13 +2,11 @@
 #include "pluginCore/gui/controls/ComponentMouseAnimator.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/MouseEvents.h"
-#include "tests/support/SyntheticMouseWindow.h"
-#include "tests/support/TestDisplay.h"
+#include "tests/support/MouseWindowTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <new>
 
 using ov::pluginCore::ComponentMouseAnimator;
@@ -222,23 +220,18 @@ namespace
 /** A window with the target in it and a child inside the target, moved
     through by synthetic mouse events from the main mouse source, as JUCE
     delivers real ones: exit from the old component, then entry into the new. */
-class AnimatorWindowTest : public ::testing::Test
+class AnimatorWindowTest : public savu::test::MouseWindowTest<>
 {
 protected:
-    void SetUp() override
+    juce::Point<float> placeComponents() override
     {
-        SKIP_WITHOUT_DISPLAY();
-
         window.setSize (300, 200);
         target.setBounds (50, 50, 200, 100);
         child.setBounds (100, 25, 50, 50);
         target.addAndMakeVisible (child);
         window.addAndMakeVisible (target);
-        mouse = std::make_unique<savu::test::SyntheticMouseWindow> (window);
-        ASSERT_NE (mouse->getPeer(), nullptr);
+        return outside;
     }
-
-    void TearDown() override { mouse.reset(); }
 
     void moveTo (juce::Point<float> positionInWindow, juce::ModifierKeys mods = {}) { mouse->send (positionInWindow, mods); }
 
@@ -246,8 +239,7 @@ protected:
     const juce::Point<float> onTarget { 60.0f, 60.0f };
     const juce::Point<float> onChild { 170.0f, 100.0f };
 
-    juce::Component window, target, child;
-    std::unique_ptr<savu::test::SyntheticMouseWindow> mouse;
+    juce::Component target, child;
 };
 } // namespace
 

@@ -2,12 +2,9 @@
 
 #include "pluginCore/gui/look/LookAndFeel.h"
 #include "pluginCore/gui/platform/ScopedForegroundOverride.h"
-#include "tests/support/SyntheticMouseWindow.h"
-#include "tests/support/TestDisplay.h"
+#include "tests/support/MouseWindowTest.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using ov::pluginCore::TooltipDisplayComponent;
 
@@ -64,30 +61,23 @@ protected:
 
 /** The controls in a window on the test display, under a pointer driven by
     synthetic events through the window's peer, as JUCE delivers real ones. */
-class TooltipPollTest : public TooltipDisplayTest
+class TooltipPollTest : public savu::test::MouseWindowTest<TooltipDisplayTest>
 {
 protected:
-    void SetUp() override
+    juce::Point<float> placeComponents() override
     {
-        SKIP_WITHOUT_DISPLAY();
-
         window.setSize (300, 100);
         control.setBounds (10, 10, 120, 30);
         withoutTooltip.setBounds (150, 10, 120, 30);
         window.addAndMakeVisible (control);
         window.addAndMakeVisible (withoutTooltip);
-        mouse = std::make_unique<savu::test::SyntheticMouseWindow> (window, juce::Point<int> (40, 40));
-        ASSERT_NE (mouse->getPeer(), nullptr);
         display.setDefaultText ("Hover over a control");
+        return { 140.0f, 80.0f }; // on the window, on neither control
     }
-
-    void TearDown() override { mouse.reset(); }
 
     bool showsTooltip() const { return display.getDisplayedText().getText() == "Adjusts the pitch shift amount - drag verticaly or click for a menu"; }
     bool showsDefault() const { return display.getDisplayedText().getText() == "Hover over a control"; }
 
-    juce::Component window;
-    std::unique_ptr<savu::test::SyntheticMouseWindow> mouse;
 };
 } // namespace
 
