@@ -27,10 +27,10 @@ protected:
 
     /** Puts the window on the desktop, so that clicks go through JUCE's own
         hit testing and event dispatch. */
-    savu::test::MouseWindow& openWindow()
+    savu::test::SyntheticMouseWindow& openWindow()
     {
         window.setLookAndFeel (&productLookAndFeel);
-        mouse = std::make_unique<savu::test::MouseWindow> (window);
+        mouse = std::make_unique<savu::test::SyntheticMouseWindow> (window);
         return *mouse;
     }
 
@@ -39,7 +39,7 @@ protected:
     SavuLookAndFeel productLookAndFeel;
     juce::Component window;
     AboutComponent panel { processor };
-    std::unique_ptr<savu::test::MouseWindow> mouse;
+    std::unique_ptr<savu::test::SyntheticMouseWindow> mouse;
 
     juce::Array<juce::URL> opened;
     ov::pluginCore::ExternalOpener::ScopedOverride opener { {}, [this] (const juce::URL& url) { opened.add (url); } };
@@ -124,8 +124,7 @@ TEST_F (AboutComponentTest, TakesItsColoursFromTheProductLookAndFeelOnly)
 
 TEST_F (AboutComponentTest, AnyClickHidesThePanelWithoutOpeningAnything)
 {
-    if (! savu::test::MouseWindow::isAvailable())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
     auto& mouseWindow = openWindow();
 
@@ -149,8 +148,7 @@ TEST_F (AboutComponentTest, AnyClickHidesThePanelWithoutOpeningAnything)
 
 TEST_F (AboutComponentTest, TheWebAddressOpensOnceThroughTheOpenerAndHidesThePanel)
 {
-    if (! savu::test::MouseWindow::isAvailable())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
     auto& mouseWindow = openWindow();
 

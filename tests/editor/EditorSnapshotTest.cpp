@@ -1,5 +1,6 @@
 #include "tests/editor/EditorFixture.h"
 #include "tests/editor/EditorTestSupport.h"
+#include "tests/support/PixelProbes.h"
 #include "tests/support/SnapshotFiles.h"
 #include "tests/support/MessagePump.h"
 
@@ -8,6 +9,10 @@
 namespace
 {
 using EditorSnapshotTest = savu::test::EditorFixture;
+using savu::test::coloursMatch;
+using savu::test::countPixels;
+using savu::test::pixelOf;
+using savu::test::pointOnCircle;
 
 /** The whole editor as the host shows it, once the main view's timer has
     applied the switches, written into the build tree's snapshots. */
@@ -19,12 +24,6 @@ juce::Image snapshotOf (SavuAudioProcessorEditor& editor, const juce::String& na
     auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     EXPECT_TRUE (savu::test::saveSnapshot (image, name + ".png"));
     return image;
-}
-
-/** A point of a component, in the editor's coordinates. */
-juce::Point<int> pointIn (SavuAudioProcessorEditor& editor, juce::Component& component, juce::Point<int> local)
-{
-    return editor.getLocalPoint (&component, local);
 }
 } // namespace
 
@@ -56,19 +55,17 @@ TEST_F (EditorSnapshotTest, WholeEditorAtItsDefaultAndALargeSizeShowsTheProductC
         // Header and footer bands in their shade, the main view in the background.
         EXPECT_EQ (image.getPixelAt (4, 4), header) << size.name;
         EXPECT_EQ (image.getPixelAt (4, size.height - 4), header) << size.name;
-        const auto inView = pointIn (*editor, view, { 4, view.getHeight() / 2 });
-        EXPECT_EQ (image.getPixelAt (inView.x, inView.y), background) << size.name;
+        EXPECT_EQ (pixelOf (image, *editor, view, { 4, view.getHeight() / 2 }), background) << size.name;
         EXPECT_EQ (image.getPixelAt (size.width / 2, editor->getHeader().getBottom() + 2), background) << size.name;
 
         // The dry fader's value bar in the accent colour, near the foot of its track.
         auto& dry = view.getDrySlider().getSlider();
         const auto track = dry.getLookAndFeel().getSliderLayout (dry).sliderBounds;
-        const auto onBar = pointIn (*editor, dry, { track.getCentreX(), track.getBottom() - 6 });
-        EXPECT_TRUE (savu::test::coloursMatch (image.getPixelAt (onBar.x, onBar.y), accent, 2)) << size.name;
+        EXPECT_TRUE (coloursMatch (pixelOf (image, *editor, dry, { track.getCentreX(), track.getBottom() - 6 }), accent, 2))
+            << size.name;
 
         // Beside the track the fader shows the background.
-        const auto besideBar = pointIn (*editor, dry, { track.getX() + 2, track.getBottom() - 6 });
-        EXPECT_EQ (image.getPixelAt (besideBar.x, besideBar.y), background) << size.name;
+        EXPECT_EQ (pixelOf (image, *editor, dry, { track.getX() + 2, track.getBottom() - 6 }), background) << size.name;
 
         // The ring of the feedback knob, half filled: accent at its start
         // (lower left), track grey at its end (lower right).
@@ -77,14 +74,12 @@ TEST_F (EditorSnapshotTest, WholeEditorAtItsDefaultAndALargeSizeShowsTheProductC
         const auto radius = (juce::jmin (knob.getWidth(), knob.getHeight()) - 4.0f) / 2.0f * 0.92f;
         const auto at = [&] (float degrees)
         {
-            const auto angle = juce::degreesToRadians (degrees);
-            const auto local = knob.getCentre() + juce::Point<float> (radius * std::sin (angle), -radius * std::cos (angle));
-            const auto p = pointIn (*editor, feedback, local.roundToInt());
-            return image.getPixelAt (p.x, p.y);
+            const auto local = pointOnCircle (knob.getCentre(), radius, juce::degreesToRadians (degrees));
+            return pixelOf (image, *editor, feedback, local.roundToInt());
         };
 
-        EXPECT_TRUE (savu::test::coloursMatch (at (240.0f), accent, 8)) << size.name << " " << at (240.0f).toDisplayString (true);
-        EXPECT_TRUE (savu::test::coloursMatch (at (470.0f), juce::Colour (0xff585858), 12)) << size.name << " " << at (470.0f).toDisplayString (true);
+        EXPECT_TRUE (coloursMatch (at (240.0f), accent, 8)) << size.name << " " << at (240.0f).toDisplayString (true);
+        EXPECT_TRUE (coloursMatch (at (470.0f), juce::Colour (0xff585858), 12)) << size.name << " " << at (470.0f).toDisplayString (true);
     }
 }
 
@@ -102,16 +97,7 @@ TEST_F (EditorSnapshotTest, TheAboutPanelCoversTheEditorWithItsTitleInTheAccentC
     EXPECT_EQ (image.getPixelAt (4, 4), productLookAndFeel.backgroundColour);
     EXPECT_EQ (image.getPixelAt (4, image.getHeight() - 4), productLookAndFeel.backgroundColour);
 
-    const auto countIn = [&image] (juce::Rectangle<int> area, juce::Colour colour)
-    {
-        auto count = 0;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                count += image.getPixelAt (x, y) == colour ? 1 : 0;
-
-        return count;
-    };
+    const auto countIn = [&image] (juce::Rectangle<int> area, juce::Colour colour) { return countPixels (image, area, colour); };
 
     // The title's and the address's letters are solid accent inside; the
     // version line is in the grey that contrasts with the background.

@@ -24,12 +24,11 @@ class IconButtonColoursTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (! savu::test::MouseWindow::isAvailable())
-            GTEST_SKIP() << "no X display";
+        SKIP_WITHOUT_DISPLAY();
 
         view.sendLookAndFeelChange();
         view.setSize (1840, 616);
-        mouse = std::make_unique<savu::test::MouseWindow> (view);
+        mouse = std::make_unique<savu::test::SyntheticMouseWindow> (view);
         ASSERT_NE (mouse->getPeer(), nullptr);
     }
 
@@ -44,7 +43,7 @@ protected:
     SavuAudioProcessor processor;
     juce::SharedResourcePointer<SharedSavuLookAndFeel> lookAndFeel;
     MainComponent view { processor };
-    std::unique_ptr<savu::test::MouseWindow> mouse;
+    std::unique_ptr<savu::test::SyntheticMouseWindow> mouse;
 };
 
 /** The colour of most fully opaque pixels: the inside of a one-colour icon,

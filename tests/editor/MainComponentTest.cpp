@@ -452,10 +452,9 @@ TEST_F (MainComponentTest, AutomationOnAnotherThreadReachesTheFadersThroughTheTi
 
 TEST_F (MainComponentTest, TheLockButtonLocksTheDryAndWetParametersOnceAndTintsTheFaders)
 {
-    if (! savu::test::MouseWindow::isAvailable())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
-    savu::test::MouseWindow mouse (view);
+    savu::test::SyntheticMouseWindow mouse (view);
     const auto lockCentre = view.getLockButton().getBounds().getCentre().toFloat();
     const juce::StringArray dryWet { "wet", "dry", "wetEnabled", "dryEnabled" };
 
@@ -525,10 +524,9 @@ TEST_F (MainComponentTest, TheLockFollowsTheLockListThatAHostRestoreBrings)
 // on the audio thread must leave a drag that goes through it alone.
 TEST_F (MainComponentTest, ADragOnAShiftKnobsTextOutlivesALevelChange)
 {
-    if (! savu::test::MouseWindow::isAvailable())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
-    savu::test::MouseWindow mouse (view);
+    savu::test::SyntheticMouseWindow mouse (view);
 
     struct Case
     {
@@ -588,10 +586,9 @@ TEST_F (MainComponentTest, ADragOnAShiftKnobsTextOutlivesALevelChange)
 // the release through the window: JUCE reports the buttons of the press.)
 TEST_F (MainComponentTest, ADragThatCtrlAndAltJoinStillEnds)
 {
-    if (! savu::test::MouseWindow::isAvailable())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
-    savu::test::MouseWindow mouse (view);
+    savu::test::SyntheticMouseWindow mouse (view);
     using Mods = juce::ModifierKeys;
     const auto ctrlAlt = Mods::ctrlModifier | Mods::altModifier;
 
@@ -632,10 +629,9 @@ TEST_F (MainComponentTest, ADragThatCtrlAndAltJoinStillEnds)
 // tints the box's slider.
 TEST_F (MainComponentTest, AnOpenTextEditorOutlivesTheFadeOrTintOfItsSlider)
 {
-    if (! savu::test::MouseWindow::isAvailable())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
-    savu::test::MouseWindow mouse (view);
+    savu::test::SyntheticMouseWindow mouse (view);
     ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return ! view.getPreDelayNoteSlider().isVisible(); }, 1000));
     const auto lockedTint = scaledBy (lookAndFeelThumb(), 0.625f);
 
@@ -687,10 +683,9 @@ TEST_F (MainComponentTest, AnOpenTextEditorOutlivesTheFadeOrTintOfItsSlider)
 
 TEST_F (MainComponentTest, HoveringSizeOrDiffusionNarrowsItsCaptionToShowTheValue)
 {
-    if (! savu::test::MouseWindow::isAvailable())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
-    savu::test::MouseWindow mouse (view);
+    savu::test::SyntheticMouseWindow mouse (view);
 
     for (auto [control, caption] : { std::pair (&view.getSizeSlider(), &view.getSizeLabel()),
                                      std::pair (&view.getDiffusionSlider(), &view.getDiffusionLabel()) })
@@ -709,10 +704,9 @@ TEST_F (MainComponentTest, HoveringSizeOrDiffusionNarrowsItsCaptionToShowTheValu
 
 TEST_F (MainComponentTest, TheCaptionStaysNarrowWhileThePointerIsOnTheFadersValue)
 {
-    if (! savu::test::MouseWindow::isAvailable())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
-    savu::test::MouseWindow mouse (view);
+    savu::test::SyntheticMouseWindow mouse (view);
 
     for (auto [control, caption] : { std::pair (&view.getSizeSlider(), &view.getSizeLabel()),
                                      std::pair (&view.getDiffusionSlider(), &view.getDiffusionLabel()) })
@@ -847,8 +841,7 @@ TEST_F (MainComponentTest, FadedShiftKnobsAndTintedFadersAreDrawnInTheirColours)
         const auto image = view.createComponentSnapshot (view.getLocalBounds(), true, 1.0f);
         const auto pixelIn = [&] (juce::Component& component, juce::Point<int> local)
         {
-            const auto p = view.getLocalPoint (&component, local);
-            return image.getPixelAt (p.x, p.y);
+            return savu::test::pixelOf (image, view, component, local);
         };
 
         // A button-form knob's body, above its value text: the faded thumb

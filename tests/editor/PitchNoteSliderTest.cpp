@@ -22,7 +22,7 @@
 
 namespace
 {
-using savu::test::MouseWindow;
+using savu::test::SyntheticMouseWindow;
 using savu::test::pumpMessagesFor;
 using savu::test::pumpMessagesUntil;
 
@@ -395,10 +395,9 @@ class PitchNoteSliderMouseTest : public PitchNoteSliderTest
 protected:
     void SetUp() override
     {
-        if (! MouseWindow::isAvailable())
-            GTEST_SKIP() << "no X display";
+        SKIP_WITHOUT_DISPLAY();
 
-        mouse = std::make_unique<MouseWindow> (*editor, juce::Point<int> (40, 40));
+        mouse = std::make_unique<SyntheticMouseWindow> (*editor, juce::Point<int> (40, 40));
         ASSERT_NE (mouse->getPeer(), nullptr);
         mouse->moveTo ({ 5.0f, 600.0f });
         childrenBefore = editor->getNumChildComponents();
@@ -431,7 +430,7 @@ protected:
         return editor->getNumChildComponents() > childrenBefore ? editor->getChildComponent (childrenBefore) : nullptr;
     }
 
-    std::unique_ptr<MouseWindow> mouse;
+    std::unique_ptr<SyntheticMouseWindow> mouse;
     int childrenBefore = 0;
 };
 

@@ -95,7 +95,7 @@ TEST_F (SavuAudioProcessorEditorTest, EitherLogoShowsTheAboutPanelAndAnyClickOnI
 {
     auto editor = openEditor();
     ASSERT_NE (editor, nullptr);
-    savu::test::MouseWindow mouse (*editor);
+    savu::test::SyntheticMouseWindow mouse (*editor);
     auto& header = editor->getHeader();
     auto& about = editor->getAboutPanel();
     const auto centreOf = [&editor] (juce::Component& c) { return editor->getLocalArea (c.getParentComponent(), c.getBounds()).getCentre().toFloat(); };
@@ -171,13 +171,12 @@ TEST_F (SavuAudioProcessorEditorTest, EditorsShareOneProductLookAndFeelThatTheLa
 
 TEST_F (SavuAudioProcessorEditorTest, ClosingTheEditorClosesAnOpenMenuBeforeItsLookAndFeelGoes)
 {
-    if (! savu::test::MouseWindow::isAvailable())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
     auto editor = openEditor();
     ASSERT_NE (editor, nullptr);
     editor->setSize (920, 400);
-    auto mouse = std::make_unique<savu::test::MouseWindow> (*editor);
+    auto mouse = std::make_unique<savu::test::SyntheticMouseWindow> (*editor);
 
     // A click without a drag on the interval knob's value opens its menu.
     auto& knob = editor->getMainComponent().getShift1Slider();

@@ -14,7 +14,7 @@
 namespace
 {
 using savu::test::coloursMatch;
-using savu::test::MouseWindow;
+using savu::test::SyntheticMouseWindow;
 
 const juce::Colour background { 0xff3a3a3a };
 const juce::Colour accent { 0xffc4e3ed };
@@ -125,21 +125,19 @@ private:
 
 juce::Point<int> onKnob (juce::Rectangle<int> knob, float radius, float angle)
 {
-    const auto centre = knob.toFloat().getCentre();
-    return juce::Point<float> (centre.x + radius * std::sin (angle), centre.y - radius * std::cos (angle)).roundToInt();
+    return savu::test::pointOnCircle (knob.toFloat().getCentre(), radius, angle).roundToInt();
 }
 
 TEST (SavuGalleryTest, KnobsInTheirStatesRenderAsSpecifiedAtProbedPoints)
 {
-    if (! MouseWindow::isAvailable())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
     SavuLookAndFeel lookAndFeel;
     Gallery gallery (lookAndFeel);
     auto& hovered = dynamic_cast<ov::pluginCore::ParameterSlider&> (gallery.knob (1));
     hovered.animator.attachTo (&hovered);
 
-    MouseWindow mouse (gallery);
+    SyntheticMouseWindow mouse (gallery);
     ASSERT_NE (mouse.getPeer(), nullptr);
     mouse.moveTo ({ 5.0f, 5.0f });
     mouse.moveTo ({ 185.0f, 30.0f });

@@ -9,21 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace
 {
 using namespace savu::test;
 
-
 // The main view's knob travel: 226 to 494 degrees.
 constexpr float startAngle = 3.9444442f;
 constexpr float endAngle = 8.6219263f;
-
-juce::Point<float> onCircle (juce::Point<float> centre, float radius, float angle)
-{
-    return { centre.x + radius * std::sin (angle), centre.y - radius * std::cos (angle) };
-}
 
 /** A knob of its own, drawn directly through the look-and-feel. */
 class KnobDrawingTest : public ::testing::Test
@@ -75,10 +67,10 @@ TEST_F (KnobDrawingTest, RingIsCentredWithAnOuterDiameterFourPixelsShortOfTheSma
         for (float angle = 0.0f; angle < 6.28f; angle += 0.5f)
         {
             SCOPED_TRACE (angle);
-            EXPECT_TRUE (ring.contains (onCircle (centre, outer - 0.2f, angle)));
-            EXPECT_FALSE (ring.contains (onCircle (centre, outer + 0.2f, angle)));
-            EXPECT_TRUE (ring.contains (onCircle (centre, inner + 0.2f, angle)));
-            EXPECT_FALSE (ring.contains (onCircle (centre, inner - 0.2f, angle)));
+            EXPECT_TRUE (ring.contains (pointOnCircle (centre, outer - 0.2f, angle)));
+            EXPECT_FALSE (ring.contains (pointOnCircle (centre, outer + 0.2f, angle)));
+            EXPECT_TRUE (ring.contains (pointOnCircle (centre, inner + 0.2f, angle)));
+            EXPECT_FALSE (ring.contains (pointOnCircle (centre, inner - 0.2f, angle)));
         }
     }
 }
@@ -93,18 +85,18 @@ TEST_F (KnobDrawingTest, ValueArcRunsFromTheStartToTheValueWithSquareCapsAtBothE
     ASSERT_EQ (thumb.size(), 3u); // the arc, then the start cap and the value cap
     const auto& arc = thumb[0].path;
 
-    EXPECT_TRUE (arc.contains (onCircle (centre, 35.0f, startAngle + 0.05f)));
-    EXPECT_TRUE (arc.contains (onCircle (centre, 35.0f, middle - 0.05f)));
-    EXPECT_FALSE (arc.contains (onCircle (centre, 35.0f, middle + 0.05f)));
-    EXPECT_FALSE (arc.contains (onCircle (centre, 35.0f, startAngle - 0.05f)));
-    EXPECT_FALSE (arc.contains (onCircle (centre, 30.0f, middle - 0.3f)));
+    EXPECT_TRUE (arc.contains (pointOnCircle (centre, 35.0f, startAngle + 0.05f)));
+    EXPECT_TRUE (arc.contains (pointOnCircle (centre, 35.0f, middle - 0.05f)));
+    EXPECT_FALSE (arc.contains (pointOnCircle (centre, 35.0f, middle + 0.05f)));
+    EXPECT_FALSE (arc.contains (pointOnCircle (centre, 35.0f, startAngle - 0.05f)));
+    EXPECT_FALSE (arc.contains (pointOnCircle (centre, 30.0f, middle - 0.3f)));
 
     // Caps: t-sized squares centred on the ring's centre line, rotated with it.
     const auto capCentre = [] (const DrawingRecorder::Shape& cap) { return cap.getBounds().getCentre(); };
-    EXPECT_LT (capCentre (thumb[1]).getDistanceFrom (onCircle (centre, 38.0f - 3.04f, startAngle)), 0.05f);
-    EXPECT_LT (capCentre (thumb[2]).getDistanceFrom (onCircle (centre, 38.0f - 3.04f, middle)), 0.05f);
-    EXPECT_TRUE (thumb[2].path.contains (onCircle (centre, 35.0f, middle + 0.05f))); // rounds off the arc's end
-    EXPECT_FALSE (thumb[2].path.contains (onCircle (centre, 35.0f, middle + 0.2f)));
+    EXPECT_LT (capCentre (thumb[1]).getDistanceFrom (pointOnCircle (centre, 38.0f - 3.04f, startAngle)), 0.05f);
+    EXPECT_LT (capCentre (thumb[2]).getDistanceFrom (pointOnCircle (centre, 38.0f - 3.04f, middle)), 0.05f);
+    EXPECT_TRUE (thumb[2].path.contains (pointOnCircle (centre, 35.0f, middle + 0.05f))); // rounds off the arc's end
+    EXPECT_FALSE (thumb[2].path.contains (pointOnCircle (centre, 35.0f, middle + 0.2f)));
 }
 
 TEST_F (KnobDrawingTest, AtTheMinimumTheArcIsEmptyAndBothCapsSitOnTheStart)
@@ -114,10 +106,10 @@ TEST_F (KnobDrawingTest, AtTheMinimumTheArcIsEmptyAndBothCapsSitOnTheStart)
     const auto thumb = drawing->recorder.shapesInColour (accent);
     ASSERT_EQ (thumb.size(), 3u);
 
-    EXPECT_FALSE (thumb[0].path.contains (onCircle (centre, 35.0f, startAngle + 0.05f)));
+    EXPECT_FALSE (thumb[0].path.contains (pointOnCircle (centre, 35.0f, startAngle + 0.05f)));
     EXPECT_LT (thumb[0].getBounds().getWidth() * thumb[0].getBounds().getHeight(), 50.0f);
 
-    const auto start = onCircle (centre, 38.0f - 3.04f, startAngle);
+    const auto start = pointOnCircle (centre, 38.0f - 3.04f, startAngle);
     EXPECT_LT (thumb[1].getBounds().getCentre().getDistanceFrom (start), 0.05f);
     EXPECT_LT (thumb[2].getBounds().getCentre().getDistanceFrom (start), 0.05f);
 }
@@ -134,7 +126,7 @@ TEST_F (KnobDrawingTest, ACentredKnobDrawsItsArcFromTheDoubleClickValue)
     {
         const auto drawing = draw (100, 80, 0.75f);
         const auto arc = drawing->recorder.shapesInColour (accent).at (0).path;
-        EXPECT_TRUE (arc.contains (onCircle (centre, 35.0f, startAngle + 0.05f)));
+        EXPECT_TRUE (arc.contains (pointOnCircle (centre, 35.0f, startAngle + 0.05f)));
     }
 
     knob.setDoubleClickReturnValue (true, 0.0);
@@ -142,20 +134,20 @@ TEST_F (KnobDrawingTest, ACentredKnobDrawsItsArcFromTheDoubleClickValue)
     const auto above = draw (100, 80, 0.75f);
     const auto thumb = above->recorder.shapesInColour (accent);
     ASSERT_EQ (thumb.size(), 3u);
-    EXPECT_FALSE (thumb[0].path.contains (onCircle (centre, 35.0f, startAngle + 0.05f)));
-    EXPECT_FALSE (thumb[0].path.contains (onCircle (centre, 35.0f, middle - 0.05f)));
-    EXPECT_TRUE (thumb[0].path.contains (onCircle (centre, 35.0f, middle + 0.05f)));
-    EXPECT_TRUE (thumb[0].path.contains (onCircle (centre, 35.0f, valueAngle - 0.05f)));
+    EXPECT_FALSE (thumb[0].path.contains (pointOnCircle (centre, 35.0f, startAngle + 0.05f)));
+    EXPECT_FALSE (thumb[0].path.contains (pointOnCircle (centre, 35.0f, middle - 0.05f)));
+    EXPECT_TRUE (thumb[0].path.contains (pointOnCircle (centre, 35.0f, middle + 0.05f)));
+    EXPECT_TRUE (thumb[0].path.contains (pointOnCircle (centre, 35.0f, valueAngle - 0.05f)));
 
     // The start cap still marks the start of the travel.
-    EXPECT_LT (thumb[1].getBounds().getCentre().getDistanceFrom (onCircle (centre, 34.96f, startAngle)), 0.05f);
+    EXPECT_LT (thumb[1].getBounds().getCentre().getDistanceFrom (pointOnCircle (centre, 34.96f, startAngle)), 0.05f);
 
     // Below the centre the arc runs back from the centre to the value.
     const auto below = draw (100, 80, 0.25f);
     const auto backwards = below->recorder.shapesInColour (accent).at (0).path;
-    EXPECT_TRUE (backwards.contains (onCircle (centre, 35.0f, middle - 0.05f)));
-    EXPECT_FALSE (backwards.contains (onCircle (centre, 35.0f, middle + 0.05f)));
-    EXPECT_FALSE (backwards.contains (onCircle (centre, 35.0f, startAngle + 0.05f)));
+    EXPECT_TRUE (backwards.contains (pointOnCircle (centre, 35.0f, middle - 0.05f)));
+    EXPECT_FALSE (backwards.contains (pointOnCircle (centre, 35.0f, middle + 0.05f)));
+    EXPECT_FALSE (backwards.contains (pointOnCircle (centre, 35.0f, startAngle + 0.05f)));
 }
 
 TEST_F (KnobDrawingTest, ADisabledKnobIsHalfTransparentDarkerAndCastsItsShadowStraightDown)
@@ -169,9 +161,9 @@ TEST_F (KnobDrawingTest, ADisabledKnobIsHalfTransparentDarkerAndCastsItsShadowSt
     const auto thumb = drawing->recorder.shapesInColour (juce::Colour (0x808ca2a9));
     ASSERT_EQ (thumb.size(), 3u);
     const auto centre = juce::Point<float> (50.0f, 40.0f);
-    const auto startOnLine = onCircle (centre, 34.96f, startAngle);
-    EXPECT_FALSE (thumb[1].path.contains (onCircle (centre, 34.96f, startAngle + 0.03f)));
-    EXPECT_TRUE (thumb[1].path.contains (onCircle (centre, 34.96f, startAngle - 0.03f)));
+    const auto startOnLine = pointOnCircle (centre, 34.96f, startAngle);
+    EXPECT_FALSE (thumb[1].path.contains (pointOnCircle (centre, 34.96f, startAngle + 0.03f)));
+    EXPECT_TRUE (thumb[1].path.contains (pointOnCircle (centre, 34.96f, startAngle - 0.03f)));
     EXPECT_LT (thumb[1].getBounds().getCentre().getDistanceFrom (startOnLine), 3.04f);
 
     const auto shadows = drawing->recorder.shadows();
@@ -290,7 +282,7 @@ TEST_F (KnobHoverTest, UnderTheMouseTheArcBrightensAndTheRingFadesTowardsTheValu
     const auto hoveredTrack = juce::Colour (0xff6d6d6d); // lightened by 1 / 1.15: no animator, full hover
     EXPECT_EQ (gradient.getColour (0), hoveredTrack);
     EXPECT_EQ (gradient.getColour (gradient.getNumColours() - 1), hoveredTrack.interpolatedWith (background, 0.3f));
-    EXPECT_LT (gradient.point1.getDistanceFrom (onCircle ({ 50.0f, 50.0f }, 48.0f - 7.68f, endAngle)), 0.01f);
+    EXPECT_LT (gradient.point1.getDistanceFrom (pointOnCircle ({ 50.0f, 50.0f }, 48.0f - 7.68f, endAngle)), 0.01f);
 
     // At the maximum there is nothing left to fade.
     const auto full = draw (plain, 1.0f);

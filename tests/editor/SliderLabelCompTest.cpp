@@ -8,8 +8,6 @@
 
 namespace
 {
-using savu::test::MouseWindow;
-
 /** A knob and a fader with their text boxes, in a window driven through its peer. */
 class SliderLabelCompTest : public savu::test::LookAndFeelWindowTest
 {
@@ -72,8 +70,7 @@ TEST_F (SliderLabelCompTest, TheWheelOverAKnobsTextTurnsTheKnob)
 
     juce::MouseWheelDetails wheel {};
     wheel.deltaY = 0.5f;
-    mouse->getPeer()->handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, text,
-                                        juce::Time::currentTimeMillis(), wheel);
+    mouse->turnWheel (text, wheel);
     EXPECT_GT (knob.getValue(), 50.0);
 }
 

@@ -10,23 +10,9 @@
 namespace
 {
 using savu::test::noise;
+using savu::test::processStereo;
 using savu::test::makeSine;
 using savu::test::SpectrumProbe;
-
-struct StereoRun
-{
-    std::vector<float> left, right;
-};
-
-StereoRun run (GrainPitchShifter& shifter, const std::vector<float>& inLeft, const std::vector<float>& inRight)
-{
-    StereoRun out { inLeft, inRight };
-
-    for (size_t n = 0; n < inLeft.size(); ++n)
-        shifter.processSample (out.left[n], out.right[n]);
-
-    return out;
-}
 
 void prepareShifter (GrainPitchShifter& shifter, double sampleRate, float semitones, bool reverse, juce::int64 seed = 1234)
 {
@@ -64,7 +50,7 @@ TEST (GrainPitchShifter, MovesA440HzSineByTheInterval)
                 GrainPitchShifter shifter;
                 prepareShifter (shifter, r.sampleRate, static_cast<float> (semitones), reverse);
 
-                const auto out = run (shifter, input, input);
+                const auto out = processStereo (shifter, input, input);
                 const double expected = 440.0 * std::pow (2.0, semitones / 12.0);
                 const auto label = [&] { return std::to_string (semitones) + (reverse ? " reversed at " : " at ") + std::to_string (r.sampleRate); };
 
@@ -107,7 +93,7 @@ TEST (GrainPitchShifter, KeepsTheReadPositionFineAtTheEndOfALongMemory)
     {
         GrainPitchShifter shifter;
         prepareShifter (shifter, sampleRate, static_cast<float> (semitones), false);
-        const auto out = run (shifter, input, input);
+        const auto out = processStereo (shifter, input, input);
 
         const double toneHz = 440.0 * std::pow (2.0, semitones / 12.0);
         const SpectrumProbe spectrum (out.left, skip, order, sampleRate);
@@ -129,7 +115,7 @@ TEST (GrainPitchShifter, WithoutShiftPassesTheInputAfterHalfAGrain)
 
     const auto inLeft = noise (100000, 11);
     const auto inRight = noise (100000, 12);
-    const auto out = run (shifter, inLeft, inRight);
+    const auto out = processStereo (shifter, inLeft, inRight);
 
     // The windows of one channel add to 1 within 1/L for an odd length.
     const float tolerance = 1.0f / static_cast<float> (grainLength) + 1.0e-6f;
@@ -154,14 +140,14 @@ TEST (GrainPitchShifter, WidthZeroIsMonoAndWidthOneKeepsTheChannelsApart)
     GrainPitchShifter narrow;
     prepareShifter (narrow, sampleRate, 7.0f, false);
     narrow.width = 0.0f;
-    const auto mono = run (narrow, input, noise (input.size(), 22));
+    const auto mono = processStereo (narrow, input, noise (input.size(), 22));
 
     for (size_t n = 0; n < input.size(); ++n)
         ASSERT_EQ (mono.left[n], mono.right[n]) << n;
 
     GrainPitchShifter wide;
     prepareShifter (wide, sampleRate, 7.0f, true);
-    const auto apart = run (wide, input, silence);
+    const auto apart = processStereo (wide, input, silence);
 
     double leftEnergy = 0.0;
 
@@ -207,7 +193,7 @@ TEST (GrainPitchShifter, SeededRunsMatchSampleBySample)
     {
         GrainPitchShifter shifter;
         prepareShifter (shifter, 48000.0, 7.0f, false, seed);
-        return run (shifter, input, input);
+        return processStereo (shifter, input, input);
     };
 
     const auto first = render (99);

@@ -9,24 +9,9 @@
 namespace
 {
 using savu::test::noise;
-
+using savu::test::processStereo;
 
 const double sampleRates[] = { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
-
-struct StereoRun
-{
-    std::vector<float> left, right;
-};
-
-StereoRun run (ModulatedDelayEngine& engine, const std::vector<float>& inLeft, const std::vector<float>& inRight)
-{
-    StereoRun out { inLeft, inRight };
-
-    for (size_t n = 0; n < inLeft.size(); ++n)
-        engine.processSample (out.left[n], out.right[n]);
-
-    return out;
-}
 
 TEST (ModulatedDelayEngine, AtDepthZeroEveryTapSitsAtOneThirdOfAMillisecond)
 {
@@ -38,7 +23,7 @@ TEST (ModulatedDelayEngine, AtDepthZeroEveryTapSitsAtOneThirdOfAMillisecond)
         const size_t length = 400;
         std::vector<float> impulse (length, 0.0f);
         impulse[0] = 1.0f;
-        const auto out = run (engine, impulse, std::vector<float> (length, 0.0f));
+        const auto out = processStereo (engine, impulse, std::vector<float> (length, 0.0f));
 
         // 7.35 samples at 22.05 kHz, 14.7 at 44.1 kHz, 16 at 48 kHz, ...
         const double delay = sampleRate / 3000.0;
@@ -102,7 +87,7 @@ TEST (ModulatedDelayEngine, DirectCurrentGainsFollowDepthAndConstantPowerWidth)
             engine.width.setTargetValue (c.width);
             engine.prepare (sampleRate, 512);
 
-            const auto out = fromLeft ? run (engine, ones, zeros) : run (engine, zeros, ones);
+            const auto out = fromLeft ? processStereo (engine, ones, zeros) : processStereo (engine, zeros, ones);
             const auto& same = fromLeft ? out.left : out.right;
             const auto& other = fromLeft ? out.right : out.left;
 
@@ -124,7 +109,7 @@ TEST (ModulatedDelayEngine, WidthZeroGivesIdenticalOutputs)
     engine.width.setTargetValue (0.0f);
     engine.prepare (44100.0, 512);
 
-    const auto out = run (engine, noise (44100, 1), noise (44100, 2));
+    const auto out = processStereo (engine, noise (44100, 1), noise (44100, 2));
 
     for (size_t n = 0; n < out.left.size(); ++n)
         ASSERT_EQ (out.left[n], out.right[n]) << n;
@@ -195,7 +180,7 @@ TEST (ModulatedDelayEngine, FullDepthSweepsTheTapsBetweenOneThirdAndTwentyMillis
     for (size_t i = 0; i < numClicks; ++i)
         clicks[i * spacing] = 1.0f;
 
-    const auto out = run (engine, clicks, zeros);
+    const auto out = processStereo (engine, clicks, zeros);
 
     const auto earliest = static_cast<size_t> (std::floor (sampleRate / 3000.0));
     const double longestMs = 1.0 / 3.0 + 2.0 * 29.0 / 3.0;

@@ -17,6 +17,7 @@
 namespace
 {
 using savu::test::energy;
+using savu::test::processStereo;
 using savu::test::Stereo;
 
 /** Noise at half scale unless said otherwise. */
@@ -62,16 +63,6 @@ void prepareWith (ToneStage& stage, double sampleRate, const Settings& s, juce::
         float left = 0.0f, right = 0.0f;
         stage.processSample (left, right);
     }
-}
-
-Stereo run (ToneStage& stage, const Stereo& input)
-{
-    Stereo out = input;
-
-    for (size_t n = 0; n < out.left.size(); ++n)
-        stage.processSample (out.left[n], out.right[n]);
-
-    return out;
 }
 
 Stereo impulse (int length, float left, float right)
@@ -145,7 +136,7 @@ TEST (ToneStage, LowAndHighCutAttenuateAsSecondOrderButterworthFilters)
         prepareWith (stage, c.sampleRate, s);
 
         constexpr int order = 18;
-        const auto out = run (stage, impulse (1 << order, 1.0f, 1.0f));
+        const auto out = processStereo (stage, impulse (1 << order, 1.0f, 1.0f));
         const auto binHz = c.sampleRate / (double) (1 << order);
 
         for (const auto* response : { &out.left, &out.right })
@@ -187,7 +178,7 @@ TEST (ToneStage, DefaultHighCutStaysFiniteAndPassesAudioAtLowRates)
             sine.right.push_back (v);
         }
 
-        const auto out = run (stage, sine);
+        const auto out = processStereo (stage, sine);
         ASSERT_TRUE (allFinite (out.left));
         ASSERT_TRUE (allFinite (out.right));
 
@@ -214,7 +205,7 @@ TEST (ToneStage, RecirculationCouplesEachSideIntoTheOther)
 
         ToneStage stage;
         prepareWith (stage, 48000.0, s);
-        const auto out = run (stage, impulse (48000 * 3, c.leftImpulse ? 1.0f : 0.0f, c.leftImpulse ? 0.0f : 1.0f));
+        const auto out = processStereo (stage, impulse (48000 * 3, c.leftImpulse ? 1.0f : 0.0f, c.leftImpulse ? 0.0f : 1.0f));
 
         const auto fed = energy (c.leftImpulse ? out.left : out.right);
         const auto other = energy (c.leftImpulse ? out.right : out.left);
@@ -243,7 +234,7 @@ TEST (ToneStage, WidthZeroGivesIdenticalChannels)
 
         ToneStage stage;
         prepareWith (stage, sampleRate, s);
-        const auto out = run (stage, noise ((int) sampleRate, 9));
+        const auto out = processStereo (stage, noise ((int) sampleRate, 9));
 
         EXPECT_EQ (out.left, out.right);
         EXPECT_GT (energy (out.left), 1.0);
@@ -264,7 +255,7 @@ TEST (ToneStage, DecayTimeRisesWithRecirculation)
 
         ToneStage stage;
         prepareWith (stage, sampleRate, s);
-        const auto out = run (stage, impulse (1 << 20, 1.0f, 0.0f));
+        const auto out = processStereo (stage, impulse (1 << 20, 1.0f, 0.0f));
 
         std::vector<double> remaining (out.left.size() + 1, 0.0);
 
@@ -306,8 +297,8 @@ TEST (ToneStage, DiffusionOutsideItsRangeSoundsLikeTheNearestEnd)
         prepareWith (b, 44100.0, equivalent);
 
         const auto input = noise (20000, 4);
-        const auto outA = run (a, input);
-        const auto outB = run (b, input);
+        const auto outA = processStereo (a, input);
+        const auto outB = processStereo (b, input);
 
         ASSERT_TRUE (allFinite (outA.left));
         EXPECT_EQ (outA.left, outB.left);
@@ -334,12 +325,12 @@ TEST (ToneStage, ResetKeepsTheSettings)
     used.prepare (48000.0);
     fresh.prepare (48000.0);
 
-    run (used, noise (30000, 8));
+    processStereo (used, noise (30000, 8));
     used.reset();
 
     const auto probe = impulse (30000, 1.0f, -0.5f);
-    const auto a = run (used, probe);
-    const auto b = run (fresh, probe);
+    const auto a = processStereo (used, probe);
+    const auto b = processStereo (fresh, probe);
 
     EXPECT_EQ (a.left, b.left);
     EXPECT_EQ (a.right, b.right);
@@ -358,7 +349,7 @@ TEST (ToneStage, SeededRunsRepeatSampleBySampleAndOtherSeedsDiffer)
     {
         ToneStage stage;
         prepareWith (stage, 48000.0, s, seed);
-        return run (stage, input);
+        return processStereo (stage, input);
     };
 
     const auto a = render (100), b = render (100), c = render (101);
@@ -432,14 +423,14 @@ TEST (ToneStage, StaysFiniteAndNeverRunsAwayAtAnyRate)
             ToneStage stage;
             prepareWith (stage, sampleRate, extremes[i]);
 
-            const auto driven = run (stage, noise ((int) (sampleRate * 0.25), 10));
+            const auto driven = processStereo (stage, noise ((int) (sampleRate * 0.25), 10));
             ASSERT_TRUE (allFinite (driven.left));
             ASSERT_TRUE (allFinite (driven.right));
 
             constexpr size_t windows = 5;
             const auto window = (size_t) (sampleRate * 0.5);
             const Stereo silence { std::vector<float> (window * windows), std::vector<float> (window * windows) };
-            const auto tail = run (stage, silence);
+            const auto tail = processStereo (stage, silence);
             ASSERT_TRUE (allFinite (tail.left));
             ASSERT_TRUE (allFinite (tail.right));
 

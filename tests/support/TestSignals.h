@@ -45,6 +45,23 @@ inline Stereo silence (size_t numSamples)
     return { std::vector<float> (numSamples), std::vector<float> (numSamples) };
 }
 
+/** Both channels through the processor's processSample (left, right), one
+    sample after another. */
+template <typename Processor>
+Stereo processStereo (Processor& processor, Stereo signal)
+{
+    for (size_t n = 0; n < signal.left.size(); ++n)
+        processor.processSample (signal.left[n], signal.right[n]);
+
+    return signal;
+}
+
+template <typename Processor>
+Stereo processStereo (Processor& processor, const std::vector<float>& left, const std::vector<float>& right)
+{
+    return processStereo (processor, Stereo { left, right });
+}
+
 /** The sum of squares from sample 'from' to the end. */
 inline double energy (const std::vector<float>& x, size_t from = 0)
 {

@@ -1,4 +1,5 @@
 #include "pluginCore/gui/GuiUtilities.h"
+#include "tests/support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,6 @@ TEST (GuiUtilities, CtrlAltMeansBothKeys)
         EXPECT_EQ (isCtrlAltDown (modifiers), c.expected) << c.flags;
 
         juce::Component component;
-        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), {}, modifiers, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                      &component, &component, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
-        EXPECT_EQ (isCtrlAltDown (event), c.expected) << c.flags;
+        EXPECT_EQ (isCtrlAltDown (savu::test::makeMouseEvent (component, {}, modifiers)), c.expected) << c.flags;
     }
 }

@@ -45,16 +45,6 @@ class ControlFixture : public ::testing::Test
 protected:
     ControlFixture() : processor (TestProcessor::foldersBelow (dataFolders.getRoot().getChildFile ("presets"))) {}
 
-    /** A mouse event from the main mouse source at a point of the component. */
-    static juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position,
-                                        juce::ModifierKeys mods, int clicks = 1)
-    {
-        const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), position, mods,
-                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                 &component, &component, now, position, now, clicks, false };
-    }
-
     TemporaryDataFolders dataFolders;
     ControlTestProcessor processor;
 };

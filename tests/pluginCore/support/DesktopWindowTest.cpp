@@ -1,3 +1,5 @@
+#include "tests/support/TestDisplay.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -6,8 +8,7 @@
 // the smallest case that fails without it (JUCE dies on its first window).
 TEST (DesktopWindow, OpensAndClosesUnderTheTestDisplay)
 {
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
     juce::Component window;
     window.setSize (200, 100);

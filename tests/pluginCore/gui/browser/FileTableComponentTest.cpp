@@ -3,8 +3,10 @@
 #include "pluginCore/gui/browser/TableLabel.h"
 #include "tests/pluginCore/gui/browser/BrowserTestHelpers.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/MouseEvents.h"
 #include "tests/pluginCore/support/PresetTable.h"
 #include "tests/support/SnapshotFiles.h"
+#include "tests/support/TestDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -176,8 +178,7 @@ TEST_F (FileTableComponentTest, ASelectionRequestedDuringTheScanIsMadeWhenTheSca
 
 TEST_F (FileTableComponentTest, RightClickOffersOnlyToRevealTheRowsFile)
 {
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        GTEST_SKIP() << "no X display for the menu";
+    SKIP_WITHOUT_DISPLAY() << " for the menu";
 
     std::vector<juce::File> revealed;
     std::vector<juce::URL> launched;

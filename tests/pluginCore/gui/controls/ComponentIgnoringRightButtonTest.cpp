@@ -1,11 +1,12 @@
 #include "pluginCore/gui/controls/ComponentIgnoringRightButton.h"
 #include "pluginCore/gui/controls/ParameterSlider.h"
 #include "tests/pluginCore/support/ControlTestProcessor.h"
+#include "tests/support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
 using ov::pluginCore::ComponentIgnoringRightButton;
-using savu::test::ControlFixture;
+using savu::test::makeMouseEvent;
 
 namespace
 {
@@ -39,17 +40,17 @@ struct PressesAndReleases : public juce::Component
     int presses = 0, releases = 0;
 };
 
-class MouseFilterTest : public ControlFixture
+class MouseFilterTest : public savu::test::ControlFixture
 {
 protected:
     static juce::MouseEvent press (juce::Component& c, const ModifierCase& m, int clicks = 1)
     {
-        return mouseEvent (c, c.getLocalBounds().getCentre().toFloat(), Mods (m.flags | m.button), clicks);
+        return makeMouseEvent (c, c.getLocalBounds().getCentre().toFloat(), Mods (m.flags | m.button), clicks);
     }
 
     static juce::MouseEvent leftPress (juce::Component& c)
     {
-        return mouseEvent (c, c.getLocalBounds().getCentre().toFloat(), Mods (Mods::leftButtonModifier));
+        return makeMouseEvent (c, c.getLocalBounds().getCentre().toFloat(), Mods (Mods::leftButtonModifier));
     }
 };
 } // namespace
@@ -191,6 +192,6 @@ TEST_F (MouseFilterTest, DisabledSliderIgnoresDoubleClicks)
     slider.setDoubleClickReturnValue (true, 0.75, Mods());
     slider.setEnabled (false);
 
-    slider.mouseDoubleClick (mouseEvent (slider, {}, Mods (Mods::leftButtonModifier), 2));
+    slider.mouseDoubleClick (makeMouseEvent (slider, {}, Mods (Mods::leftButtonModifier), 2));
     EXPECT_EQ (slider.getValue(), 0.25);
 }

@@ -1,6 +1,8 @@
 #include "pluginCore/gui/controls/AnimatedComponent.h"
 #include "pluginCore/gui/controls/ComponentMouseAnimator.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/MouseEvents.h"
+#include "tests/support/MouseWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <new>
 
 using ov::pluginCore::ComponentMouseAnimator;
+using savu::test::makeMouseEvent;
 using Phase = ComponentMouseAnimator::Phase;
 
 namespace
@@ -24,13 +27,6 @@ public:
 
     int refreshes = 0;
 };
-
-juce::MouseEvent eventOn (juce::Component& component)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), {}, {}, juce::MouseInputSource::defaultPressure,
-             0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, {}, now, 1, false };
-}
 
 class ComponentMouseAnimatorTest : public ::testing::Test
 {
@@ -82,9 +78,9 @@ TEST_F (ComponentMouseAnimatorTest, EachEventRunsItsPhaseForFourTicksThenTheAnim
     };
 
     const Case cases[] {
-        { "enter", [] (auto& a, auto& c) { a.mouseEnter (eventOn (c)); }, Phase::enterPhase, ComponentMouseAnimator::entered },
-        { "down", [] (auto& a, auto& c) { a.mouseDown (eventOn (c)); }, Phase::downPhase, ComponentMouseAnimator::pressed },
-        { "up", [] (auto& a, auto& c) { a.mouseUp (eventOn (c)); }, Phase::upPhase, ComponentMouseAnimator::released },
+        { "enter", [] (auto& a, auto& c) { a.mouseEnter (makeMouseEvent (c)); }, Phase::enterPhase, ComponentMouseAnimator::entered },
+        { "down", [] (auto& a, auto& c) { a.mouseDown (makeMouseEvent (c)); }, Phase::downPhase, ComponentMouseAnimator::pressed },
+        { "up", [] (auto& a, auto& c) { a.mouseUp (makeMouseEvent (c)); }, Phase::upPhase, ComponentMouseAnimator::released },
         { "shown", [] (auto&, auto& c) { c.setVisible (false); c.setVisible (true); }, Phase::shownPhase, ComponentMouseAnimator::shown },
     };
 
@@ -117,32 +113,32 @@ TEST_F (ComponentMouseAnimatorTest, EachEventRunsItsPhaseForFourTicksThenTheAnim
 
 TEST_F (ComponentMouseAnimatorTest, RepeatingTheLastEventDoesNotRestartItsPhase)
 {
-    animator.mouseDown (eventOn (target));
+    animator.mouseDown (makeMouseEvent (target));
     tick (1);
-    animator.mouseDown (eventOn (target));
+    animator.mouseDown (makeMouseEvent (target));
     EXPECT_EQ (animator.getElapsedMs (Phase::downPhase), 40);
 
     // Another event in between restarts it.
-    animator.mouseUp (eventOn (target));
-    animator.mouseDown (eventOn (target));
+    animator.mouseUp (makeMouseEvent (target));
+    animator.mouseDown (makeMouseEvent (target));
     EXPECT_EQ (animator.getElapsedMs (Phase::downPhase), 0);
     EXPECT_EQ (animator.getElapsedMs (Phase::upPhase), 0);
 }
 
 TEST_F (ComponentMouseAnimatorTest, EnteringTwiceStartsOnePhaseAndLeavingNeedsAnEntryFirst)
 {
-    animator.mouseExit (eventOn (target));
+    animator.mouseExit (makeMouseEvent (target));
     EXPECT_EQ (animator.getState(), ComponentMouseAnimator::idle);
     EXPECT_FALSE (animator.isTimerRunning());
 
-    animator.mouseEnter (eventOn (target));
+    animator.mouseEnter (makeMouseEvent (target));
     tick (2);
-    animator.mouseDown (eventOn (target));
-    animator.mouseEnter (eventOn (target)); // a child of the target, entered while inside
+    animator.mouseDown (makeMouseEvent (target));
+    animator.mouseEnter (makeMouseEvent (target)); // a child of the target, entered while inside
     EXPECT_EQ (animator.getState(), ComponentMouseAnimator::pressed);
     EXPECT_TRUE (animator.isMouseInside());
 
-    animator.mouseExit (eventOn (target));
+    animator.mouseExit (makeMouseEvent (target));
     EXPECT_EQ (animator.getState(), ComponentMouseAnimator::exited);
     EXPECT_EQ (animator.getElapsedMs (Phase::exitPhase), 0);
     EXPECT_FALSE (animator.isMouseInside());
@@ -159,7 +155,7 @@ TEST_F (ComponentMouseAnimatorTest, HidingStartsNothing)
 
 TEST_F (ComponentMouseAnimatorTest, TheTimerRunsThePhaseOnTheMessageLoopAndStopsByItself)
 {
-    animator.mouseEnter (eventOn (target));
+    animator.mouseEnter (makeMouseEvent (target));
 
     ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return ! animator.isTimerRunning(); }, 3000));
     EXPECT_EQ (animator.refreshes, 4);
@@ -173,8 +169,8 @@ TEST_F (ComponentMouseAnimatorTest, TheTimerRunsThePhaseOnTheMessageLoopAndStops
 
 TEST_F (ComponentMouseAnimatorTest, ReattachingForgetsTheOldTargetsPhaseAndEntry)
 {
-    animator.mouseEnter (eventOn (target));
-    animator.mouseDown (eventOn (target));
+    animator.mouseEnter (makeMouseEvent (target));
+    animator.mouseDown (makeMouseEvent (target));
 
     juce::Component other;
     animator.attachTo (&other);
@@ -182,11 +178,11 @@ TEST_F (ComponentMouseAnimatorTest, ReattachingForgetsTheOldTargetsPhaseAndEntry
     EXPECT_FALSE (animator.isMouseInside());
     EXPECT_FALSE (animator.isTimerRunning());
 
-    animator.mouseDown (eventOn (other));
+    animator.mouseDown (makeMouseEvent (other));
     EXPECT_EQ (animator.getElapsedMs (Phase::downPhase), 0);
     EXPECT_TRUE (animator.isTimerRunning());
 
-    animator.mouseEnter (eventOn (other));
+    animator.mouseEnter (makeMouseEvent (other));
     EXPECT_EQ (animator.getState(), ComponentMouseAnimator::entered);
 }
 
@@ -211,7 +207,7 @@ TEST_F (ComponentMouseAnimatorTest, AGoneTargetIsNoLongerRepainted)
 {
     auto doomed = std::make_unique<juce::Component>();
     animator.attachTo (doomed.get());
-    animator.mouseDown (eventOn (*doomed));
+    animator.mouseDown (makeMouseEvent (*doomed));
     doomed.reset();
 
     EXPECT_EQ (animator.getTarget(), nullptr);
@@ -224,49 +220,26 @@ namespace
 /** A window with the target in it and a child inside the target, moved
     through by synthetic mouse events from the main mouse source, as JUCE
     delivers real ones: exit from the old component, then entry into the new. */
-class AnimatorWindowTest : public ::testing::Test
+class AnimatorWindowTest : public savu::test::MouseWindowTest<>
 {
 protected:
-    void SetUp() override
+    juce::Point<float> placeComponents() override
     {
-        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-            GTEST_SKIP() << "no X display";
-
-        // Far from where Xvfb keeps the real pointer (the screen's centre).
-        window.setBounds (20, 20, 300, 200);
+        window.setSize (300, 200);
         target.setBounds (50, 50, 200, 100);
         child.setBounds (100, 25, 50, 50);
         target.addAndMakeVisible (child);
         window.addAndMakeVisible (target);
-        window.addToDesktop (0);
-        window.setVisible (true);
-        peer = window.getPeer();
-        ASSERT_NE (peer, nullptr);
+        return outside;
     }
 
-    void TearDown() override
-    {
-        if (peer != nullptr)
-        {
-            moveTo (outside);
-            window.removeFromDesktop();
-        }
-    }
-
-    void moveTo (juce::Point<float> positionInWindow, juce::ModifierKeys mods = {})
-    {
-        time += 10;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, positionInWindow, mods,
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-    }
+    void moveTo (juce::Point<float> positionInWindow, juce::ModifierKeys mods = {}) { mouse->send (positionInWindow, mods); }
 
     const juce::Point<float> outside { 10.0f, 10.0f };
     const juce::Point<float> onTarget { 60.0f, 60.0f };
     const juce::Point<float> onChild { 170.0f, 100.0f };
 
-    juce::Component window, target, child;
-    juce::ComponentPeer* peer = nullptr;
-    juce::int64 time = juce::Time::currentTimeMillis();
+    juce::Component target, child;
 };
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "pluginCore/gui/controls/PluginToggleControl.h"
 #include "pluginCore/gui/look/ComponentPropertyKeys.h"
 #include "tests/pluginCore/support/ControlTestProcessor.h"
+#include "tests/support/PixelProbes.h"
 #include "tests/support/SnapshotFiles.h"
 
 #include <gtest/gtest.h>
@@ -65,12 +66,7 @@ protected:
 
     static void expectColourAt (const juce::Image& image, juce::Point<int> point, juce::Colour expected, const char* what)
     {
-        const auto actual = image.getPixelAt (point.x, point.y);
-        const auto distance = std::abs (actual.getRed() - expected.getRed())
-                            + std::abs (actual.getGreen() - expected.getGreen())
-                            + std::abs (actual.getBlue() - expected.getBlue());
-        EXPECT_LE (distance, 12) << what << " at " << point.toString() << ": " << actual.toDisplayString (true)
-                                 << " instead of " << expected.toDisplayString (true);
+        EXPECT_TRUE (savu::test::coloursMatch (image.getPixelAt (point.x, point.y), expected, 4)) << what << " at " << point.toString();
     }
 
     juce::LookAndFeel_V4 lookAndFeel;
@@ -139,10 +135,7 @@ TEST_F (ParameterControlsSnapshotTest, AGridOfControlsPaintsItsFillsArcsTracksAn
         const auto radius = juce::jmin (area.getWidth(), area.getHeight()) / 2.0f;
         const auto arcRadius = radius - juce::jmin (8.0f, radius * 0.5f) * 0.5f;
         const auto rotary = knob.getSlider().getRotaryParameters();
-        const auto onArc = [&] (float angle)
-        {
-            return area.getCentre() + juce::Point<float> (arcRadius * std::sin (angle), -arcRadius * std::cos (angle));
-        };
+        const auto onArc = [&] (float angle) { return savu::test::pointOnCircle (area.getCentre(), arcRadius, angle); };
 
         expectColourAt (image, inGrid (knob, onArc (juce::MathConstants<float>::twoPi)), arcFillColour, "knob value arc");
         const auto late = rotary.startAngleRadians + 0.97f * (rotary.endAngleRadians - rotary.startAngleRadians);

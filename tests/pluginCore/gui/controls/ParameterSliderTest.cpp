@@ -1,14 +1,15 @@
 #include "pluginCore/gui/controls/ParameterSlider.h"
 #include "tests/pluginCore/support/ControlTestProcessor.h"
+#include "tests/support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
 using ov::pluginCore::ParameterSlider;
-using savu::test::ControlFixture;
+using savu::test::makeMouseEvent;
 
 namespace
 {
-class ParameterSliderTest : public ControlFixture
+class ParameterSliderTest : public savu::test::ControlFixture
 {
 protected:
     /** A 0..100 slider of 200 x 200 px without a text box. */
@@ -30,9 +31,9 @@ protected:
     static int thumbPressedAt (ParameterSlider& slider, float position)
     {
         const auto min = slider.getMinValue(), max = slider.getMaxValue(), value = slider.getValue();
-        slider.mouseDown (mouseEvent (slider, along (slider, position), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+        slider.mouseDown (makeMouseEvent (slider, along (slider, position), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
         const auto thumb = slider.getThumbBeingDragged();
-        slider.mouseUp (mouseEvent (slider, along (slider, position), {}));
+        slider.mouseUp (makeMouseEvent (slider, along (slider, position), {}));
 
         if (slider.isThreeValue())
             slider.setValue (value, juce::dontSendNotification);
@@ -103,7 +104,7 @@ TEST_F (ParameterSliderTest, MovingTheMouseSwitchesToTheNearestThumbsTooltipAndT
 
     const auto moveTo = [&] (double value)
     {
-        slider->mouseMove (mouseEvent (*slider, along (*slider, slider->getPositionOfValue (value)), {}));
+        slider->mouseMove (makeMouseEvent (*slider, along (*slider, slider->getPositionOfValue (value)), {}));
     };
 
     EXPECT_EQ (slider->getHoverZone(), ParameterSlider::noThumb);
@@ -129,13 +130,13 @@ TEST_F (ParameterSliderTest, DisabledOrOneValueSlidersKeepTheirZoneAndTooltip)
     twoValue->setThumbTooltips ("low end", "high end");
     parent.setEnabled (false);
 
-    twoValue->mouseMove (mouseEvent (*twoValue, along (*twoValue, twoValue->getPositionOfValue (20.0)), {}));
+    twoValue->mouseMove (makeMouseEvent (*twoValue, along (*twoValue, twoValue->getPositionOfValue (20.0)), {}));
     EXPECT_EQ (twoValue->getHoverZone(), ParameterSlider::noThumb);
     EXPECT_EQ (twoValue->getTooltip(), "");
 
     auto linear = makeSlider (juce::Slider::LinearHorizontal);
     linear->setThumbTooltips ("low end", "high end");
-    linear->mouseMove (mouseEvent (*linear, { 1.0f, 100.0f }, {}));
+    linear->mouseMove (makeMouseEvent (*linear, { 1.0f, 100.0f }, {}));
     EXPECT_EQ (linear->getHoverZone(), ParameterSlider::noThumb);
     EXPECT_EQ (linear->getTooltip(), "");
 }
@@ -159,8 +160,8 @@ TEST_F (ParameterSliderTest, AnInvertedSliderRunsBackwards)
 
     // The minimum sits at the right end, and a press near the right end picks a low value.
     EXPECT_GT (slider->getPositionOfValue (0.0), slider->getPositionOfValue (100.0));
-    slider->mouseDown (mouseEvent (*slider, { 195.0f, 100.0f }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
-    slider->mouseUp (mouseEvent (*slider, { 195.0f, 100.0f }, {}));
+    slider->mouseDown (makeMouseEvent (*slider, { 195.0f, 100.0f }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+    slider->mouseUp (makeMouseEvent (*slider, { 195.0f, 100.0f }, {}));
     EXPECT_LT (slider->getValue(), 5.0);
 
     slider->setInverted (false);
@@ -180,7 +181,7 @@ TEST_F (ParameterSliderTest, TheValuePopupLosesItsShadowUnlessToldToKeepIt)
         slider->setPopupDisplayEnabled (true, false, &parent);
         slider->setKeepsPopupEffect (keep);
 
-        slider->mouseDown (mouseEvent (*slider, { 50.0f, 100.0f }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+        slider->mouseDown (makeMouseEvent (*slider, { 50.0f, 100.0f }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
         auto* popup = slider->getCurrentPopupDisplay();
         ASSERT_NE (popup, nullptr);
         EXPECT_EQ (popup->getComponentEffect() != nullptr, keep);
@@ -191,11 +192,11 @@ TEST_F (ParameterSliderTest, TheValuePopupLosesItsShadowUnlessToldToKeepIt)
         if (! keep)
         {
             popup->setComponentEffect (&shadow);
-            slider->mouseMove (mouseEvent (*slider, { 60.0f, 100.0f }, {}));
+            slider->mouseMove (makeMouseEvent (*slider, { 60.0f, 100.0f }, {}));
             EXPECT_EQ (popup->getComponentEffect(), nullptr);
         }
 
-        slider->mouseUp (mouseEvent (*slider, { 50.0f, 100.0f }, {}));
+        slider->mouseUp (makeMouseEvent (*slider, { 50.0f, 100.0f }, {}));
     }
 }
 
@@ -226,9 +227,9 @@ TEST_F (ParameterSliderTest, RightButtonAndCtrlAltPressesNeitherMoveTheValueNorO
         slider->setPopupDisplayEnabled (true, false, &parent);
         slider->setValue (50.0, juce::dontSendNotification);
 
-        slider->mouseDown (mouseEvent (*slider, { 190.0f, 100.0f }, Mods (c.modifiers)));
+        slider->mouseDown (makeMouseEvent (*slider, { 190.0f, 100.0f }, Mods (c.modifiers)));
         EXPECT_EQ (slider->getCurrentPopupDisplay() != nullptr, c.moves);
-        slider->mouseUp (mouseEvent (*slider, { 190.0f, 100.0f }, Mods (c.modifiers)));
+        slider->mouseUp (makeMouseEvent (*slider, { 190.0f, 100.0f }, Mods (c.modifiers)));
 
         if (c.moves)
             EXPECT_GT (slider->getValue(), 90.0);

@@ -1,23 +1,24 @@
 #include "pluginCore/gui/controls/ComponentIgnoringRightButton.h"
 #include "pluginCore/gui/controls/PluginToggleControl.h"
 #include "tests/pluginCore/support/ControlTestProcessor.h"
+#include "tests/support/MouseEvents.h"
 
 #include <gtest/gtest.h>
 
 using ov::pluginCore::PluginToggleControl;
-using savu::test::ControlFixture;
+using savu::test::makeMouseEvent;
 
 namespace
 {
-class PluginToggleControlTest : public ControlFixture
+class PluginToggleControlTest : public savu::test::ControlFixture
 {
 protected:
     /** A press and a release, through the component's public handlers. */
     static void click (juce::Component& button, juce::ModifierKeys::Flags buttonFlag = juce::ModifierKeys::leftButtonModifier)
     {
         const auto centre = button.getLocalBounds().getCentre().toFloat();
-        button.mouseDown (mouseEvent (button, centre, juce::ModifierKeys (buttonFlag)));
-        button.mouseUp (mouseEvent (button, centre, juce::ModifierKeys (buttonFlag)));
+        button.mouseDown (makeMouseEvent (button, centre, juce::ModifierKeys (buttonFlag)));
+        button.mouseUp (makeMouseEvent (button, centre, juce::ModifierKeys (buttonFlag)));
     }
 };
 } // namespace

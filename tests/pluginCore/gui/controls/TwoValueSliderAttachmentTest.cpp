@@ -1,6 +1,7 @@
 #include "pluginCore/gui/controls/ParameterValueHandover.h"
 #include "pluginCore/gui/controls/TwoValueSliderAttachment.h"
 #include "tests/pluginCore/support/ControlTestProcessor.h"
+#include "tests/support/MouseEvents.h"
 #include "tests/support/MessagePump.h"
 #include "tests/pluginCore/support/ProcessorFixture.h"
 
@@ -10,11 +11,11 @@
 #include <thread>
 
 using ov::pluginCore::TwoValueSliderAttachment;
-using savu::test::ControlFixture;
+using savu::test::makeMouseEvent;
 
 namespace
 {
-class TwoValueSliderAttachmentTest : public ControlFixture
+class TwoValueSliderAttachmentTest : public savu::test::ControlFixture
 {
 protected:
     TwoValueSliderAttachmentTest()
@@ -30,10 +31,10 @@ protected:
         const juce::Point<float> from (slider.getPositionOfValue (thumb == 1 ? slider.getMinValue() : slider.getMaxValue()), 10.0f);
         const juce::Point<float> to (slider.getPositionOfValue (toValue), 10.0f);
 
-        slider.mouseDown (mouseEvent (slider, from, left));
+        slider.mouseDown (makeMouseEvent (slider, from, left));
         ASSERT_EQ (slider.getThumbBeingDragged(), thumb);
-        slider.mouseDrag (mouseEvent (slider, to, left));
-        slider.mouseUp (mouseEvent (slider, to, {}));
+        slider.mouseDrag (makeMouseEvent (slider, to, left));
+        slider.mouseUp (makeMouseEvent (slider, to, {}));
     }
 
     juce::Slider slider { juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox };

@@ -1,7 +1,9 @@
 #include "tests/support/GlyphRecorder.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/PixelProbes.h"
 #include "tests/pluginCore/support/TestProcessor.h"
 #include "tests/support/TemporaryDataFolders.h"
+#include "tests/support/TestDisplay.h"
 
 #include "pluginCore/gui/shell/DisplayTextComponent.h"
 #include "pluginCore/gui/look/ComponentPropertyKeys.h"
@@ -20,6 +22,7 @@
 
 using ov::pluginCore::ComponentPropertyKeys;
 using ov::pluginCore::LookAndFeel;
+using savu::test::coloursMatch;
 using savu::test::GlyphRecorder;
 
 namespace
@@ -29,18 +32,6 @@ juce::Image filledImage (int width, int height, juce::Colour colour)
     juce::Image image (juce::Image::ARGB, width, height, true);
     image.clear (image.getBounds(), colour);
     return image;
-}
-
-/** Blending rounds each channel either way; one step apart is the same colour. */
-::testing::AssertionResult coloursMatch (juce::Colour actual, juce::Colour expected)
-{
-    const auto near = [] (int a, int b) { return std::abs (a - b) <= 1; };
-
-    if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
-        && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
-        return ::testing::AssertionSuccess();
-
-    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not " << expected.toDisplayString (true);
 }
 
 bool sameTypeface (const juce::Font& a, const juce::Font& b)
@@ -564,14 +555,7 @@ protected:
 
     static juce::Rectangle<int> paintedArea (const juce::Image& image)
     {
-        juce::Rectangle<int> area;
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (image.getPixelAt (x, y).getAlpha() > 0)
-                    area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : area.getUnion ({ x, y, 1, 1 });
-
-        return area;
+        return savu::test::boundsOfPixelsWhere (image, [] (juce::Colour pixel) { return pixel.getAlpha() > 0; });
     }
 
     const juce::Colour thumbColour { 0xff336699 };
@@ -750,25 +734,12 @@ protected:
 
     static juce::Rectangle<int> changedArea (const juce::Image& image, juce::Colour backgroundColour)
     {
-        juce::Rectangle<int> area;
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if (image.getPixelAt (x, y) != backgroundColour)
-                    area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : area.getUnion ({ x, y, 1, 1 });
-
-        return area;
+        return savu::test::boundsOfPixelsWhere (image, [backgroundColour] (juce::Colour pixel) { return pixel != backgroundColour; });
     }
 
     static int countChanged (const juce::Image& image, juce::Colour backgroundColour, juce::Rectangle<int> area)
     {
-        int count = 0;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                count += image.getPixelAt (x, y) != backgroundColour ? 1 : 0;
-
-        return count;
+        return savu::test::countPixelsWhere (image, area, [backgroundColour] (juce::Colour pixel) { return pixel != backgroundColour; });
     }
 };
 
@@ -861,8 +832,7 @@ TEST_F (LookAndFeelTest, TextEditorsUnderThisLookAndFeelGetTheNarrowCaret)
 
 TEST_F (LookAndFeelTest, CaretShowsWhileItsEditorHasTheKeyboardFocusAndNoModalComponentBlocksIt)
 {
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
     juce::Component window;
     juce::TextEditor editor;

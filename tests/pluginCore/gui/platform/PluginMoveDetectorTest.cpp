@@ -1,6 +1,7 @@
 #include "pluginCore/gui/platform/PluginMoveDetector.h"
 
 #include "tests/support/MessagePump.h"
+#include "tests/support/TestDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,9 @@ class PluginMoveDetectorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        SKIP_WITHOUT_DISPLAY();
         display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-
-        if (display == nullptr)
-            GTEST_SKIP() << "no X display";
+        ASSERT_NE (display, nullptr);
 
         window.setBounds (100, 100, 400, 300);
         window.addAndMakeVisible (layer);

@@ -3,11 +3,16 @@
 
 #include "pluginCore/gui/look/LookAndFeel.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/PixelProbes.h"
 #include "tests/support/SnapshotFiles.h"
 #include "tests/pluginCore/support/TestProcessor.h"
+#include "tests/support/SyntheticMouseWindow.h"
 #include "tests/support/TemporaryDataFolders.h"
+#include "tests/support/TestDisplay.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using ov::pluginCore::PluginFooterComponent;
 using ov::pluginCore::PluginHeaderComponent;
@@ -258,18 +263,6 @@ struct HeaderAndFooter : public juce::Component
     PluginFooterComponent footer;
     juce::TextButton control { "control" };
 };
-
-int countPixels (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
-{
-    int count = 0;
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (image.getPixelAt (x, y) == colour)
-                ++count;
-
-    return count;
-}
 } // namespace
 
 TEST_F (HeaderTest, SnapshotShowsIconsInTheirColoursOnTheBackgrounds)
@@ -301,41 +294,29 @@ TEST_F (HeaderTest, SnapshotShowsIconsInTheirColoursOnTheBackgrounds)
     // The maker's logo and the chevrons are drawn in their colours.
     const auto iconColour = headerBackground.contrasting (0.8f);
     const auto chevronColour = juce::Colour (0xff111111).contrasting (0.3f);
-    EXPECT_GT (countPixels (image, { 822, 13, 197, 109 }, iconColour), 500);
-    EXPECT_EQ (countPixels (image, { 0, 0, 30, 135 }, iconColour), 0);
-    EXPECT_GT (countPixels (image, { 354, 29 + 12, 77, 53 }, chevronColour), 50);
-    EXPECT_GT (countPixels (image, { 354 + 265, 29, 77, 77 }, chevronColour), 50);
+    EXPECT_GT (savu::test::countPixels (image, { 822, 13, 197, 109 }, iconColour), 500);
+    EXPECT_EQ (savu::test::countPixels (image, { 0, 0, 30, 135 }, iconColour), 0);
+    EXPECT_GT (savu::test::countPixels (image, { 354, 29 + 12, 77, 53 }, chevronColour), 50);
+    EXPECT_GT (savu::test::countPixels (image, { 354 + 265, 29, 77, 77 }, chevronColour), 50);
 
     editor.setLookAndFeel (nullptr);
 }
 
 TEST_F (HeaderTest, InAWindowThePointerOverAControlShowsItsTooltipInTheFooter)
 {
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
     HeaderAndFooter window (processor.getPresetsManager());
     window.setLookAndFeel (&lookAndFeel);
-    window.setBounds (60, 60, 1050, 135 + 60 + 72);
-    window.addToDesktop (0);
-    window.setVisible (true);
+    window.setSize (1050, 135 + 60 + 72);
+    auto mouse = std::make_unique<savu::test::SyntheticMouseWindow> (window, juce::Point<int> (60, 60));
+    ASSERT_NE (mouse->getPeer(), nullptr);
 
     const auto& display = window.footer.getTooltipDisplay();
-    auto* peer = window.getPeer();
-    ASSERT_NE (peer, nullptr);
-
-    // The pointer moves by synthetic events through the window's peer, as
-    // JUCE delivers real ones: moving the display's one real pointer would
-    // send events to the other tests' windows on the same display.
-    auto eventTime = juce::Time::currentTimeMillis();
 
     auto pointAt = [&] (juce::Component& target, const juce::String& expected)
     {
-        const auto position = window.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, {},
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                eventTime += 10);
-
+        mouse->moveTo (window.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat());
         return savu::test::pumpMessagesUntil ([&] { return display.getCurrentTooltip() == expected; }, 5000);
     };
 
@@ -346,10 +327,6 @@ TEST_F (HeaderTest, InAWindowThePointerOverAControlShowsItsTooltipInTheFooter)
     EXPECT_TRUE (pointAt (window.footer.getLabel(), {})) << display.getCurrentTooltip();
     EXPECT_TRUE (display.getDisplayedText().getText().isEmpty());
 
-    // Out of the window, so that the pointer holds nothing of it.
-    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, { -5.0f, -5.0f }, {},
-                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                            eventTime += 10);
-    window.removeFromDesktop();
+    mouse.reset();
     window.setLookAndFeel (nullptr);
 }

@@ -9,6 +9,8 @@
 #include "tests/support/SnapshotFiles.h"
 #include "tests/pluginCore/support/TestEditor.h"
 #include "tests/support/JucePrinting.h"
+#include "tests/support/PixelProbes.h"
+#include "tests/support/TestDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@ using ov::pluginCore::PluginEditor;
 using ov::pluginCore::PluginSettings;
 using ov::pluginCore::UpdateChangeLogComponent;
 namespace SettingsIds = ov::pluginCore::SettingsIds;
+using savu::test::coloursMatch;
 using savu::test::LocalWebServer;
 using savu::test::pumpMessagesFor;
 using savu::test::pumpMessagesUntil;
@@ -142,11 +145,6 @@ struct OpenMenu
 
     std::optional<int> closedWith;
 };
-
-bool hasDisplay()
-{
-    return ! juce::Desktop::getInstance().getDisplays().displays.isEmpty();
-}
 } // namespace
 
 //==============================================================================
@@ -553,8 +551,7 @@ TEST_F (PluginEditorTest, TheOverlaysButtonsHideItAndTheDownloadButtonGoesThroug
 
 TEST_F (PluginEditorTest, PopUpMenusCloseOnFocusLossWindowMovesResizesAndAnotherProcessInFront)
 {
-    if (! hasDisplay())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
     FocusedWindow focused;
 
@@ -598,8 +595,7 @@ TEST_F (PluginEditorTest, PopUpMenusCloseOnFocusLossWindowMovesResizesAndAnother
 
 TEST_F (PluginEditorTest, TheEditorsWindowWatcherClosesMenusWhenTheWindowMovesOrAnotherProcessComesToTheFront)
 {
-    if (! hasDisplay())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
     FocusedWindow focused;
 
@@ -711,26 +707,19 @@ TEST_F (PluginEditorTest, SnapshotOfTheChangeLogOverAnEditor)
     const auto image = e.createComponentSnapshot (e.getLocalBounds());
     ASSERT_TRUE (savu::test::saveSnapshot (image, "change-log-over-editor.png"));
 
-    const auto near = [] (juce::Colour actual, juce::Colour expected)
-    {
-        return std::abs (actual.getRed() - expected.getRed()) <= 2
-            && std::abs (actual.getGreen() - expected.getGreen()) <= 2
-            && std::abs (actual.getBlue() - expected.getBlue()) <= 2;
-    };
-
     // The editor beneath, dimmed by black at 40 %.
     const auto dimmed = juce::Colour (TestEditor::backgroundArgb).interpolatedWith (juce::Colours::black, 0.4f);
-    EXPECT_PRED2 (near, image.getPixelAt (5, 5), dimmed);
-    EXPECT_PRED2 (near, image.getPixelAt (100, 800), dimmed);
+    EXPECT_TRUE (coloursMatch (image.getPixelAt (5, 5), dimmed, 2));
+    EXPECT_TRUE (coloursMatch (image.getPixelAt (100, 800), dimmed, 2));
 
     // The panel from (157, 135), 735 x 630 with 12 px corners, in the
     // framework look-and-feel's panel colour.
     ASSERT_EQ (e.getSharedLookAndFeel().findColour (UpdateChangeLogComponent::backgroundColourId), juce::Colour (0xff111111));
     EXPECT_EQ (image.getPixelAt (180, 160), juce::Colour (0xff111111));
     EXPECT_EQ (image.getPixelAt (880, 750), juce::Colour (0xff111111));
-    EXPECT_PRED2 (near, image.getPixelAt (891, 764), dimmed) << "outside the rounded corner";
+    EXPECT_TRUE (coloursMatch (image.getPixelAt (891, 764), dimmed, 2)) << "outside the rounded corner";
     EXPECT_EQ (image.getPixelAt (886, 759), juce::Colour (0xff111111)) << "inside the rounded corner";
-    EXPECT_PRED2 (near, image.getPixelAt (150, 400), dimmed);
+    EXPECT_TRUE (coloursMatch (image.getPixelAt (150, 400), dimmed, 2));
 
     // The text area, a little darker than the panel, below the last line of text.
     EXPECT_EQ (image.getPixelAt (215, 620), juce::Colour (0xff111111).darker (0.1f));

@@ -7,6 +7,7 @@
 #include "tests/support/MessagePump.h"
 #include "tests/pluginCore/support/TestProcessor.h"
 #include "tests/support/TemporaryDataFolders.h"
+#include "tests/support/TestDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -637,8 +638,7 @@ TEST_F (PresetsBarTest, SaveAsKeepsTheTypedNameAndAddsTheExtension)
 // the user says so.
 TEST_F (PresetsBarTest, SaveAsAsksBeforeReplacingAPresetTheDialogDidNotWarnAbout)
 {
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
     struct Case
     {
@@ -898,8 +898,7 @@ TEST_F (PresetsBarTest, ThePresetsButtonOpensTheMenuOnMouseDown)
     EXPECT_TRUE (button.getTriggeredOnMouseDown());
     EXPECT_TRUE ((bool) button.getProperties()[ov::pluginCore::ComponentPropertyKeys::presetsButton]);
 
-    if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-        GTEST_SKIP() << "no X display";
+    SKIP_WITHOUT_DISPLAY();
 
     presetsBar.setTopLeftPosition (100, 100);
     presetsBar.addToDesktop (0);

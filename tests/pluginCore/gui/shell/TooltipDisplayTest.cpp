@@ -2,6 +2,7 @@
 
 #include "pluginCore/gui/look/LookAndFeel.h"
 #include "pluginCore/gui/platform/ScopedForegroundOverride.h"
+#include "tests/support/MouseWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -60,51 +61,23 @@ protected:
 
 /** The controls in a window on the test display, under a pointer driven by
     synthetic events through the window's peer, as JUCE delivers real ones. */
-class TooltipPollTest : public TooltipDisplayTest
+class TooltipPollTest : public savu::test::MouseWindowTest<TooltipDisplayTest>
 {
 protected:
-    void SetUp() override
+    juce::Point<float> placeComponents() override
     {
-        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-            GTEST_SKIP() << "no X display";
-
-        window.setBounds (40, 40, 300, 100);
+        window.setSize (300, 100);
         control.setBounds (10, 10, 120, 30);
         withoutTooltip.setBounds (150, 10, 120, 30);
         window.addAndMakeVisible (control);
         window.addAndMakeVisible (withoutTooltip);
-        window.addToDesktop (0);
-        window.setVisible (true);
-        peer = window.getPeer();
-        ASSERT_NE (peer, nullptr);
         display.setDefaultText ("Hover over a control");
-    }
-
-    void TearDown() override
-    {
-        if (peer != nullptr)
-        {
-            send (juce::MouseInputSource::InputSourceType::mouse, { -5.0f, -5.0f }, {});
-            window.removeFromDesktop();
-        }
-
-        juce::ModifierKeys::currentModifiers = {};
-    }
-
-    void send (juce::MouseInputSource::InputSourceType type, juce::Point<float> position, juce::ModifierKeys mods)
-    {
-        juce::ModifierKeys::currentModifiers = mods;
-        time += 10;
-        peer->handleMouseEvent (type, position, mods, juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation, time);
+        return { 140.0f, 80.0f }; // on the window, on neither control
     }
 
     bool showsTooltip() const { return display.getDisplayedText().getText() == "Adjusts the pitch shift amount - drag verticaly or click for a menu"; }
     bool showsDefault() const { return display.getDisplayedText().getText() == "Hover over a control"; }
 
-    juce::Component window;
-    juce::ComponentPeer* peer = nullptr;
-    juce::int64 time = juce::Time::currentTimeMillis();
 };
 } // namespace
 
@@ -233,11 +206,10 @@ TEST (TooltipDisplay, PollsEveryFortyMilliseconds)
 
 TEST_F (TooltipPollTest, APollClearsTheTooltipWhileAnotherProcessIsInFrontAndForTouchInput)
 {
-    using SourceType = juce::MouseInputSource::InputSourceType;
     ov::pluginCore::ScopedForegroundOverride foreground (true);
 
     // The mouse rests on the control.
-    send (SourceType::mouse, { 50.0f, 25.0f }, {});
+    mouse->moveTo ({ 50.0f, 25.0f });
     ASSERT_EQ (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), &control);
     display.timerCallback();
     ASSERT_TRUE (showsTooltip());
