@@ -114,7 +114,8 @@ TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTen
 
     // Eight more editors opened and closed: a leaked editor would hold a
     // megabyte or so of images and components each.
-    EXPECT_LT (savu::test::getDataPages() - dataPagesAfterSecondRound, 1024) << "pages of 4 KB";
+    EXPECT_LT (savu::test::getDataPages() - dataPagesAfterSecondRound, savu::test::maxDataPagesAddedByEditors)
+        << "pages of 4 KB";
 
     audio.stop();
     EXPECT_TRUE (allFinite.load());
