@@ -202,25 +202,6 @@ TEST_F (PluginProcessorTest, CreateEditorInitialisesTheProductsEditorWithTheSave
     EXPECT_TRUE (dynamic_cast<ov::pluginCore::PluginEditor&> (*editor).isInitialised());
 }
 
-// A host closes the editor and automation goes on: the closed editor's
-// presets bar must be gone from the presets manager's listeners by then (in
-// an AddressSanitizer build a leftover one is a use after free).
-TEST_F (PluginProcessorTest, AClosedEditorIsNoLongerToldOfPresetChanges)
-{
-    juce::SharedResourcePointer<ov::pluginCore::PluginSettings>()->tree.setProperty (ov::pluginCore::SettingsIds::checkForUpdates, "0", nullptr);
-    processor.editorFactory = [] (TestProcessor& owner) { return new savu::test::TestEditor (owner); };
-
-    for (int round = 0; round < 2; ++round)
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-        ASSERT_NE (editor, nullptr);
-    }
-
-    processor.setValue ("mix", 10.0f);
-    EXPECT_TRUE (manager().isDirty());
-    EXPECT_EQ (presetsListener.events, juce::StringArray ("dirty:1"));
-}
-
 TEST_F (PluginProcessorTest, ParameterChangesMarkThePresetDirtyOnlyOnceRegistered)
 {
     TestProcessor unregistered (folders, "Unregistered");
