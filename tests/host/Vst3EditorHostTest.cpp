@@ -82,7 +82,7 @@ TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTen
             pluginWindow = server.findInnermostViewableWindow (hostWindow, defaultEditorWidth, defaultEditorHeight);
             shown = pluginWindow != hostWindow && pluginWindow != 0 ? server.capture (pluginWindow) : juce::Image();
             return savu::test::showsEditorHeader (shown);
-        }, 5000));
+        }, savu::test::sanitizedBuild ? 20000 : 5000)); // an instrumented plug-in paints several times slower
 
         EXPECT_EQ (editor->getWidth(), defaultEditorWidth);
         EXPECT_EQ (editor->getHeight(), defaultEditorHeight);
