@@ -42,6 +42,14 @@ function(savu_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} savu_test_main savu_warnings)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300)
+    # An instrumented test runs several times slower.
+    if(SAVU_SANITIZE)
+        set(discoveryTimeout 180)
+        set(timeout 1200)
+    else()
+        set(discoveryTimeout 60)
+        set(timeout 300)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${discoveryTimeout}
+        PROPERTIES TIMEOUT ${timeout})
 endfunction()

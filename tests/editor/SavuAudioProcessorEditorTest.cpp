@@ -46,6 +46,25 @@ TEST_F (SavuAudioProcessorEditorTest, TheProcessorMakesTheEditorAtTheRememberedS
     EXPECT_TRUE (editor->isResizable());
 }
 
+// A host closes the editor and automation goes on: the closed editor's
+// presets bar must be gone from the presets manager's listeners by then (in
+// an AddressSanitizer build a leftover one is a use after free).
+TEST_F (SavuAudioProcessorEditorTest, AClosedEditorIsNoLongerToldOfPresetChanges)
+{
+    for (int round = 0; round < 2; ++round)
+        ASSERT_NE (openEditor(), nullptr);
+
+    // As the plug-in's factory does once the processor is made.
+    processor.registerParameterListeners();
+    ASSERT_FALSE (processor.getPresetsManager().isDirty());
+    auto* parameter = processor.getParameters().getFirst();
+    ASSERT_NE (parameter, nullptr);
+    parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.0f : 1.0f);
+    savu::test::pumpMessagesFor (100);
+
+    EXPECT_TRUE (processor.getPresetsManager().isDirty());
+}
+
 TEST_F (SavuAudioProcessorEditorTest, HeaderMainViewAndFooterShareTheHeightInBands)
 {
     auto editor = openEditor();

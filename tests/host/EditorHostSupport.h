@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/SanitizedBuild.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
@@ -39,6 +41,14 @@ juce::String readStoredSetting (const juce::File& settingsFile, const juce::Stri
 /** Pages of data the process holds (Linux: /proc/self/statm), for a coarse
     look at memory growth. */
 juce::int64 getDataPages();
+
+/** How many pages of data editors opened and closed after the first two may
+    add to the process at most: a leaked editor holds a megabyte or so of
+    images and components. A sanitizer keeps freed memory on purpose
+    (AddressSanitizer's quarantine, 256 MB by default; ThreadSanitizer's
+    per-thread history), so an instrumented build allows for that on top;
+    there the leak check at the process's exit catches a leaked editor. */
+constexpr juce::int64 maxDataPagesAddedByEditors = sanitizedBuild ? 65536 + 1024 : 1024;
 
 /** Calls a block-processing function over and over on a thread of its own,
     as a host's audio thread does, until stopped or destroyed. */

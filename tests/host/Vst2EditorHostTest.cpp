@@ -161,7 +161,8 @@ TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTen
             dataPagesAfterSecondRound = savu::test::getDataPages();
     }
 
-    EXPECT_LT (savu::test::getDataPages() - dataPagesAfterSecondRound, 1024) << "pages of 4 KB";
+    EXPECT_LT (savu::test::getDataPages() - dataPagesAfterSecondRound, savu::test::maxDataPagesAddedByEditors)
+        << "pages of 4 KB";
 
     audio.stop();
     EXPECT_TRUE (allFinite.load());

@@ -82,7 +82,7 @@ TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTen
             pluginWindow = server.findInnermostViewableWindow (hostWindow, defaultEditorWidth, defaultEditorHeight);
             shown = pluginWindow != hostWindow && pluginWindow != 0 ? server.capture (pluginWindow) : juce::Image();
             return savu::test::showsEditorHeader (shown);
-        }, 5000));
+        }, savu::test::sanitizedBuild ? 20000 : 5000)); // an instrumented plug-in paints several times slower
 
         EXPECT_EQ (editor->getWidth(), defaultEditorWidth);
         EXPECT_EQ (editor->getHeight(), defaultEditorHeight);
@@ -114,7 +114,8 @@ TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTen
 
     // Eight more editors opened and closed: a leaked editor would hold a
     // megabyte or so of images and components each.
-    EXPECT_LT (savu::test::getDataPages() - dataPagesAfterSecondRound, 1024) << "pages of 4 KB";
+    EXPECT_LT (savu::test::getDataPages() - dataPagesAfterSecondRound, savu::test::maxDataPagesAddedByEditors)
+        << "pages of 4 KB";
 
     audio.stop();
     EXPECT_TRUE (allFinite.load());

@@ -1,8 +1,15 @@
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/SanitizedBuild.h"
 
 #include <cstddef>
 #include <malloc.h>
 
+#if SAVU_TEST_SANITIZED_BUILD
+// The sanitizer runtime's hook registry (clang's sanitizer/allocator_interface.h,
+// which gcc does not install).
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*onAllocation) (const volatile void*, size_t),
+                                                           void (*onRelease) (const volatile void*));
+#else
 // glibc's own entry points, which the interposed functions below forward to.
 extern "C"
 {
@@ -11,6 +18,7 @@ void* __libc_calloc (size_t, size_t);
 void* __libc_realloc (void*, size_t);
 void* __libc_memalign (size_t, size_t);
 }
+#endif
 
 namespace
 {
@@ -37,6 +45,27 @@ ScopedAllocationCounter::~ScopedAllocationCounter() noexcept
     activeCounter = previous;
 }
 } // namespace savu::test
+
+#if SAVU_TEST_SANITIZED_BUILD
+
+// The sanitizer owns malloc and free alike: replacing only the allocating
+// half would hand its allocator blocks it never made. Its allocation hook
+// sees every block it hands out, from operator new as from malloc.
+namespace
+{
+void countSanitizerAllocation (const volatile void*, size_t) noexcept
+{
+    countAllocation();
+}
+
+// The runtime takes a pair of hooks or none.
+void ignoreSanitizerRelease (const volatile void*) noexcept {}
+
+[[maybe_unused]] const int installedHooks = __sanitizer_install_malloc_and_free_hooks (countSanitizerAllocation,
+                                                                                       ignoreSanitizerRelease);
+} // namespace
+
+#else
 
 // Interposing the C allocator catches operator new as well as JUCE's
 // HeapBlock, which calls malloc directly.
@@ -83,3 +112,5 @@ int posix_memalign (void** result, size_t alignment, size_t size)
     return *result != nullptr ? 0 : 12; // ENOMEM
 }
 }
+
+#endif

@@ -144,7 +144,9 @@ TEST_F (AttachedParamsControlBaseTest, ADestroyedControlIsNeitherPolledNorCalled
     savu::test::pumpMessagesFor (3 * pollIntervalMs);
     processor.setValue ("low", 600.0f);
     onWorkerThread ([this] { processor.setValue ("low", 700.0f); });
-    savu::test::pumpMessagesFor (3 * pollIntervalMs);
+    // Until the living control has its third value: an instrumented build
+    // can take longer than a few polls to hand it over.
+    savu::test::pumpMessagesUntil ([this] { return control.applied.size() >= 3; }, 2000);
 
     EXPECT_EQ (control.applied, juce::StringArray ("low=500", "low=600", "low=700"));
 }
