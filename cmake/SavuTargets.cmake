@@ -36,10 +36,14 @@ function(savu_add_library name)
     endif()
 endfunction()
 
-# savu_add_test(<name> SOURCES <files>... LIBRARIES <libraries>...)
+# savu_add_test(<name> [OPENS_WINDOWS] SOURCES <files>... LIBRARIES <libraries>...)
 # One GoogleTest executable; every test case becomes its own CTest test.
+# OPENS_WINDOWS: its tests put windows on the one X server of the run. Such
+# tests take turns: a window of another process that takes the keyboard focus
+# makes JUCE close this one's menus and our tooltip display clear itself, as
+# on a real desktop, which would fail a test at random.
 function(savu_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "OPENS_WINDOWS" "" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} savu_test_main savu_warnings)
     # An instrumented test runs several times slower.
@@ -50,6 +54,10 @@ function(savu_add_test name)
         set(discoveryTimeout 60)
         set(timeout 300)
     endif()
+    set(properties TIMEOUT ${timeout})
+    if(ARG_OPENS_WINDOWS)
+        list(APPEND properties RESOURCE_LOCK x_display)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${discoveryTimeout}
-        PROPERTIES TIMEOUT ${timeout})
+        PROPERTIES ${properties})
 endfunction()
