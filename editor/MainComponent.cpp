@@ -143,7 +143,11 @@ constexpr size_t numControlRows = std::size (controlRows);
 
 static_assert (numControlRows == std::tuple_size_v<decltype (std::declval<MainComponent&>().getSliderControls())>);
 
-constexpr bool eachControlHasOneRow() noexcept
+// The rows are told apart by the addresses of their access functions, which
+// gcc cannot compare in a constant expression in its sanitizer builds: these
+// checks run as the view is built (the row count above is checked at compile
+// time, and the z-order test sees a control set up twice).
+[[maybe_unused]] bool eachControlHasOneRow() noexcept
 {
     for (size_t i = 0; i < numControlRows; ++i)
         for (size_t j = i + 1; j < numControlRows; ++j)
@@ -153,31 +157,28 @@ constexpr bool eachControlHasOneRow() noexcept
     return true;
 }
 
-static_assert (eachControlHasOneRow());
-
 template <auto getter>
-constexpr size_t rowIndexOf() noexcept
+const ControlRow& rowOf() noexcept
 {
-    for (size_t i = 0; i < numControlRows; ++i)
-        if (controlRows[i].control == &controlThrough<getter>)
-            return i;
+    for (const auto& row : controlRows)
+        if (row.control == &controlThrough<getter>)
+            return row;
 
-    return numControlRows;
+    jassertfalse; // every slider control has a row
+    return controlRows[0];
 }
 
 /** The control that `getter` returns, built from its row. */
 template <auto getter>
 auto makeControl (SavuAudioProcessor& processor)
 {
-    constexpr auto index = rowIndexOf<getter>();
-    static_assert (index < numControlRows, "every slider control has a row");
-    constexpr const ControlRow& row = controlRows[index];
+    const ControlRow& row = rowOf<getter>();
 
     using Control = std::remove_reference_t<decltype ((std::declval<MainComponent&>().*getter)())>;
 
     if constexpr (std::is_same_v<Control, PitchNoteSlider>)
     {
-        static_assert (row.style == Style::RotaryVerticalDrag, "an interval knob is always a vertical-drag knob");
+        jassert (row.style == Style::RotaryVerticalDrag); // an interval knob is always a vertical-drag knob
         return PitchNoteSlider (processor, *row.parameterID, row.caption);
     }
     else
@@ -240,6 +241,8 @@ MainComponent::MainComponent (SavuAudioProcessor& owner)
       drySlider (makeControl<&MainComponent::getDrySlider> (owner)),
       wetSlider (makeControl<&MainComponent::getWetSlider> (owner))
 {
+    jassert (eachControlHasOneRow());
+
     const juce::String watchedIDs[] = { ParameterIds::dryEnabled, ParameterIds::wetEnabled, ParameterIds::freeze,
                                         ParameterIds::predelaySyncOption, ParameterIds::pitchShift1Gain,
                                         ParameterIds::pitchShift2Gain, ParameterIds::freqShiftGain };

@@ -44,7 +44,7 @@ PluginSliderControl::PluginSliderControl (PluginProcessor& owner,
     // Fills the value boxes with the current values.
     for (const auto& id : parameterIDs)
     {
-        tree.addParameterListener (id, this);
+        tree.addParameterListener (id, &treeListener);
         auto* parameter = tree.getParameter (id);
 
         if (parameter != nullptr)
@@ -77,7 +77,7 @@ void PluginSliderControl::stopFollowingParameters()
     // Removing takes the tree's listener lock: no callback is still running
     // into this control afterwards. Removing an absent listener does nothing.
     for (const auto& id : parameterIDs)
-        processor.apvts.removeParameterListener (id, this);
+        processor.apvts.removeParameterListener (id, &treeListener);
 }
 
 void PluginSliderControl::followChangesFromOtherThreads()

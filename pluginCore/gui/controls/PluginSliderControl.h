@@ -36,7 +36,6 @@ class PluginProcessor;
 */
 class PluginSliderControl : public juce::Component,
                             public juce::ChangeBroadcaster,
-                            public juce::AudioProcessorValueTreeState::Listener,
                             public juce::Label::Listener
 {
 public:
@@ -86,7 +85,7 @@ public:
         later (two-value controls, and controls that asked for it with
         followChangesFromOtherThreads, poll). Any thread: off the message
         thread only the value is stored, without a lock or an allocation. */
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue);
 
     /** A typed value moves its thumb (snapped, stopping at the other thumb). */
     void labelTextChanged (juce::Label* labelThatHasChanged) override;
@@ -124,6 +123,25 @@ private:
     juce::OwnedArray<juce::Label> valueLabels;
     juce::Array<juce::RangedAudioParameter*> parameters;
     ParameterValueHandover changedValues;
+
+    /** Listens to the tree for the control. The tree calls its listeners on
+        any thread as soon as they are added, so a change can arrive while a
+        derived control is still being built, or already being destroyed,
+        and its type is being rewritten: this listener's own type never
+        changes, and it calls the control without a virtual dispatch. */
+    struct TreeListener final : juce::AudioProcessorValueTreeState::Listener
+    {
+        explicit TreeListener (PluginSliderControl& c) noexcept : control (c) {}
+
+        void parameterChanged (const juce::String& parameterID, float newValue) override
+        {
+            control.PluginSliderControl::parameterChanged (parameterID, newValue);
+        }
+
+        PluginSliderControl& control;
+    };
+
+    TreeListener treeListener { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginSliderControl)
 };
