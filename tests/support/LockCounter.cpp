@@ -1,19 +1,15 @@
 #include "tests/support/LockCounter.h"
 
+#include "tests/support/SanitizedBuild.h"
+
 #include <pthread.h>
 
-#if defined(__has_feature)
- #if __has_feature(thread_sanitizer)
-  #define SAVU_TEST_THREAD_SANITIZER 1
- #endif
-#endif
-#if defined(__SANITIZE_THREAD__)
- #define SAVU_TEST_THREAD_SANITIZER 1
-#endif
-
-// The thread sanitizer takes the pthread functions over itself; glibc's own
-// entry points are named below by their x86-64 version.
-#if defined(__x86_64__) && defined(__GLIBC__) && ! defined(SAVU_TEST_THREAD_SANITIZER)
+// The sanitizers take the pthread functions over themselves, glibc's
+// versioned entry points below included (AddressSanitizer's stand-in for
+// __pthread_mutex_lock finds no function behind it and calls address 0), so a
+// sanitizer build counts nothing. glibc's own entry points are named below by
+// their x86-64 version.
+#if defined(__x86_64__) && defined(__GLIBC__) && ! SAVU_TEST_SANITIZED_BUILD
  #define SAVU_TEST_COUNTS_LOCKS 1
 #else
  #define SAVU_TEST_COUNTS_LOCKS 0

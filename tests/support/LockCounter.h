@@ -21,7 +21,7 @@ public:
 
     int getCount() const noexcept { return count; }
 
-    /** False where locks are not counted (the thread sanitizer's builds,
+    /** False where locks are not counted (sanitizer builds,
         other platforms than x86-64 glibc): there the counter reads 0. */
     static bool isAvailable() noexcept;
 
