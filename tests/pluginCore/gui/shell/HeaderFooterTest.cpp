@@ -2,6 +2,7 @@
 #include "pluginCore/gui/shell/PluginHeaderComponent.h"
 
 #include "pluginCore/gui/look/LookAndFeel.h"
+#include "pluginCore/gui/platform/ScopedForegroundOverride.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/PixelProbes.h"
 #include "tests/support/SnapshotFiles.h"
@@ -305,6 +306,11 @@ TEST_F (HeaderTest, SnapshotShowsIconsInTheirColoursOnTheBackgrounds)
 TEST_F (HeaderTest, InAWindowThePointerOverAControlShowsItsTooltipInTheFooter)
 {
     SKIP_WITHOUT_DISPLAY();
+
+    // Which process the display counts as in front depends on the windows
+    // that earlier test processes left it with; the tooltip poll's own tests
+    // check that rule. This one is about the pointer and the footer.
+    ov::pluginCore::ScopedForegroundOverride inFront (true);
 
     HeaderAndFooter window (processor.getPresetsManager());
     window.setLookAndFeel (&lookAndFeel);
