@@ -320,10 +320,17 @@ TEST_F (HeaderTest, InAWindowThePointerOverAControlShowsItsTooltipInTheFooter)
 
     const auto& display = window.footer.getTooltipDisplay();
 
+    // The display's own pointer may lie where the window appears, and its
+    // enter event can come after ours: the pointer is put back at each look.
     auto pointAt = [&] (juce::Component& target, const juce::String& expected)
     {
-        mouse->moveTo (window.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat());
-        return savu::test::pumpMessagesUntil ([&] { return display.getCurrentTooltip() == expected; }, 5000);
+        const auto position = window.getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
+
+        return savu::test::pumpMessagesUntil ([&]
+        {
+            mouse->moveTo (position);
+            return display.getCurrentTooltip() == expected;
+        }, 5000);
     };
 
     EXPECT_TRUE (pointAt (window.control, window.control.getTooltip())) << display.getCurrentTooltip();
