@@ -11,7 +11,7 @@ AttachedParamsControlBase::AttachedParamsControlBase (juce::AudioProcessorValueT
 {
     for (const auto& id : parameterIDs)
         if (state.getParameter (id) != nullptr)
-            state.addParameterListener (id, this);
+            state.addParameterListener (id, &treeListener);
 
     latestValues.startPolling();
 }
@@ -23,7 +23,7 @@ AttachedParamsControlBase::~AttachedParamsControlBase()
     // Removing takes the tree's listener lock, so no callback is still
     // running into this object once this loop is done.
     for (const auto& id : parameterIDs)
-        state.removeParameterListener (id, this);
+        state.removeParameterListener (id, &treeListener);
 }
 
 void AttachedParamsControlBase::parameterChanged (const juce::String& parameterID, float newValue)

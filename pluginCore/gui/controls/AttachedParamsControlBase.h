@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pluginCore/gui/controls/ParameterTreeListener.h"
 #include "pluginCore/gui/controls/ParameterValueHandover.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -25,18 +26,18 @@ namespace ov::pluginCore
 
     Construction and destruction on the message thread.
 */
-class AttachedParamsControlBase : public juce::AudioProcessorValueTreeState::Listener
+class AttachedParamsControlBase
 {
 public:
     /** Listens to every ID that names a parameter of the tree. */
     AttachedParamsControlBase (juce::AudioProcessorValueTreeState& state, const juce::StringArray& parameterIDs);
 
     /** Stops listening. */
-    ~AttachedParamsControlBase() override;
+    virtual ~AttachedParamsControlBase();
 
     /** Stores the value as the ID's latest; on the message thread, applies
         every waiting value at once. Any thread. */
-    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void parameterChanged (const juce::String& parameterID, float newValue);
 
 protected:
     /** Shows one parameter's value on the control. Message thread. */
@@ -57,6 +58,10 @@ protected:
 private:
     ParameterValueHandover latestValues;
     bool applying = false;
+
+    /** Listens to the tree for the control, without a virtual call into a
+        derived control that may still be being built or destroyed. */
+    ParameterTreeListener<AttachedParamsControlBase, &AttachedParamsControlBase::parameterChanged> treeListener { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AttachedParamsControlBase)
 };

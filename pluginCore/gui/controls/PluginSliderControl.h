@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pluginCore/gui/controls/ParameterSlider.h"
+#include "pluginCore/gui/controls/ParameterTreeListener.h"
 #include "pluginCore/gui/controls/ParameterValueHandover.h"
 #include "pluginCore/gui/controls/TwoValueSliderAttachment.h"
 
@@ -124,24 +125,9 @@ private:
     juce::Array<juce::RangedAudioParameter*> parameters;
     ParameterValueHandover changedValues;
 
-    /** Listens to the tree for the control. The tree calls its listeners on
-        any thread as soon as they are added, so a change can arrive while a
-        derived control is still being built, or already being destroyed,
-        and its type is being rewritten: this listener's own type never
-        changes, and it calls the control without a virtual dispatch. */
-    struct TreeListener final : juce::AudioProcessorValueTreeState::Listener
-    {
-        explicit TreeListener (PluginSliderControl& c) noexcept : control (c) {}
-
-        void parameterChanged (const juce::String& parameterID, float newValue) override
-        {
-            control.PluginSliderControl::parameterChanged (parameterID, newValue);
-        }
-
-        PluginSliderControl& control;
-    };
-
-    TreeListener treeListener { *this };
+    /** Listens to the tree for the control, without a virtual call into a
+        derived control that may still be being built or destroyed. */
+    ParameterTreeListener<PluginSliderControl, &PluginSliderControl::parameterChanged> treeListener { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginSliderControl)
 };

@@ -193,6 +193,46 @@ TEST_F (TwoValueSliderAttachmentTest, AutomationAndTheUserMovingThumbsAtOnceNeve
     EXPECT_EQ ((float) slider.getMaxValue(), processor.value ("high"));
 }
 
+TEST_F (TwoValueSliderAttachmentTest, AttachmentsComingAndGoingWhileAutomationRunsNeverCrash)
+{
+    // Under automation the host thread calls the tree's listeners at any
+    // moment, also while an attachment is still being built or is already
+    // being destroyed (an editor opening or closing). ThreadSanitizer
+    // reports a callback that reaches the attachment while its type is
+    // being written.
+    juce::Slider staying { juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox };
+    TwoValueSliderAttachment stayingAttachment (processor.apvts, { "low", "high" }, staying);
+    std::atomic<bool> running { true };
+
+    std::thread automation ([this, &running]
+    {
+        for (int i = 0; running.load(); ++i)
+        {
+            processor.setValue ("low", (float) (20 + (i * 37) % 9000));
+            processor.setValue ("high", (float) (10000 + (i * 91) % 9000));
+        }
+    });
+
+    for (int round = 0; round < 60; ++round)
+    {
+        auto attachment = std::make_unique<TwoValueSliderAttachment> (processor.apvts, juce::StringArray { "low", "high" }, slider);
+
+        if (round % 3 == 0)
+            savu::test::pumpMessagesFor (ov::pluginCore::ParameterValueHandover::pollIntervalMs + 5);
+
+        attachment.reset();
+    }
+
+    running = false;
+    automation.join();
+
+    // The one that stayed follows the last values.
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&]
+    {
+        return (float) staying.getMinValue() == processor.value ("low") && (float) staying.getMaxValue() == processor.value ("high");
+    }, 2000));
+}
+
 TEST_F (TwoValueSliderAttachmentTest, AMissingParameterGetsTheDefaultRangeAndIsNeverWritten)
 {
     {
