@@ -92,12 +92,20 @@ void TooltipDisplayComponent::timerCallback()
 
 void TooltipDisplayComponent::pollPointer (juce::Component* componentUnderPointer, bool isTouch)
 {
-    auto* component = isTouch ? nullptr : componentUnderPointer;
+    auto* component = isTouch || ! isInOwnWindow (componentUnderPointer) ? nullptr : componentUnderPointer;
 
     // Asking who is in front takes several round trips to the X server; only
     // a tooltip that would show needs the answer.
     const auto hasTooltip = tooltipOf (component).isNotEmpty();
     showTooltipOf (component, hasTooltip && isForegroundProcess());
+}
+
+bool TooltipDisplayComponent::isInOwnWindow (const juce::Component* component) const
+{
+    // The pointer is the desktop's: with two editors open in one host it may
+    // be over the other one's controls, whose hints are not this one's.
+    const auto* ownWindow = getTopLevelComponent();
+    return component != nullptr && (component == ownWindow || ownWindow->isParentOf (component));
 }
 
 juce::String TooltipDisplayComponent::tooltipOf (juce::Component* component)

@@ -10,8 +10,10 @@ namespace ov::pluginCore
 /** Shows, in a fixed place, the tooltip of the component under the mouse.
     Words between "**" markers are drawn in the highlight font and colour.
 
-    It polls every 40 ms; no tooltip client knows of it. The display clears
-    when the mouse is over nothing with a tooltip, when another process owns
+    It polls every 40 ms; no tooltip client knows of it. Only components
+    inside the display's own top-level component (its editor's window) show
+    their tooltips. The display clears when the mouse is over nothing with a
+    tooltip or outside that window, when another process owns
     the foreground window, for touch input, and while a modal component
     blocks the one under the mouse.
 
@@ -63,8 +65,9 @@ public:
 
     /** The rest of a poll, for a pointer over that component (null for
         none): touch input counts as pointing at nothing, as a finger has no
-        hover to explain. Whether this process is in front is asked only when
-        the component has a tooltip to show. */
+        hover to explain, and so does a component outside this display's own
+        top-level component (another editor's window). Whether this process
+        is in front is asked only when the component has a tooltip to show. */
     void pollPointer (juce::Component* componentUnderPointer, bool isTouch);
 
     /** The rest of a poll, for the component under the mouse (null for
@@ -81,6 +84,9 @@ public:
     const juce::AttributedString& getDisplayedText() const noexcept { return displayedText; }
 
 private:
+    /** True for this display's top-level component and what lies inside it. */
+    bool isInOwnWindow (const juce::Component* component) const;
+
     /** The component's tooltip; empty for none, for a component that is no
         TooltipClient, and while a modal component blocks it. */
     static juce::String tooltipOf (juce::Component* component);

@@ -343,3 +343,53 @@ TEST_F (HeaderTest, InAWindowThePointerOverAControlShowsItsTooltipInTheFooter)
     mouse.reset();
     window.setLookAndFeel (nullptr);
 }
+
+TEST_F (HeaderTest, WithTwoEditorsOpenOnlyTheFooterOfTheOneUnderThePointerShowsTheTooltip)
+{
+    SKIP_WITHOUT_DISPLAY();
+
+    ov::pluginCore::ScopedForegroundOverride inFront (true);
+
+    // Two instances' editors in one host: the same tooltip text in both, so
+    // only where it shows tells them apart.
+    HeaderAndFooter first (processor.getPresetsManager()), second (processor.getPresetsManager());
+    std::unique_ptr<savu::test::SyntheticMouseWindow> mice[2];
+    HeaderAndFooter* windows[] = { &first, &second };
+
+    for (int i = 0; i < 2; ++i)
+    {
+        windows[i]->setLookAndFeel (&lookAndFeel);
+        windows[i]->setSize (1050, 135 + 60 + 72);
+        mice[i] = std::make_unique<savu::test::SyntheticMouseWindow> (*windows[i], juce::Point<int> (60, 60 + 600 * i));
+        ASSERT_NE (mice[i]->getPeer(), nullptr);
+    }
+
+    const auto tooltipOf = [] (HeaderAndFooter& window) { return window.footer.getTooltipDisplay().getCurrentTooltip(); };
+
+    for (int pointed = 0; pointed < 2; ++pointed)
+    {
+        auto& under = *windows[pointed];
+        auto& other = *windows[1 - pointed];
+        SCOPED_TRACE (pointed == 0 ? "the first editor's control" : "the second editor's control");
+        const auto position = under.getLocalPoint (&under.control, under.control.getLocalBounds().getCentre()).toFloat();
+
+        // As in the test above, the pointer is put back at each look.
+        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&]
+        {
+            mice[pointed]->moveTo (position);
+            return tooltipOf (under) == under.control.getTooltip() && tooltipOf (other).isEmpty();
+        }, 5000)) << "under the pointer: \"" << tooltipOf (under) << "\", in the other: \"" << tooltipOf (other) << "\"";
+
+        // Several more polls of both displays change nothing.
+        savu::test::pumpMessagesFor (200);
+        EXPECT_EQ (tooltipOf (under), under.control.getTooltip());
+        EXPECT_TRUE (tooltipOf (other).isEmpty()) << tooltipOf (other);
+        EXPECT_TRUE (other.footer.getTooltipDisplay().getDisplayedText().getText().isEmpty());
+    }
+
+    for (auto& mouse : mice)
+        mouse.reset();
+
+    for (auto* window : windows)
+        window->setLookAndFeel (nullptr);
+}

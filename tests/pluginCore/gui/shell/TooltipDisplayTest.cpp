@@ -66,11 +66,14 @@ class TooltipPollTest : public savu::test::MouseWindowTest<TooltipDisplayTest>
 protected:
     juce::Point<float> placeComponents() override
     {
-        window.setSize (300, 100);
+        // The display shows the tooltips of its own window only.
+        window.setSize (300, 130);
         control.setBounds (10, 10, 120, 30);
         withoutTooltip.setBounds (150, 10, 120, 30);
+        display.setBounds (0, 100, 300, 30);
         window.addAndMakeVisible (control);
         window.addAndMakeVisible (withoutTooltip);
+        window.addAndMakeVisible (display);
         display.setDefaultText ("Hover over a control");
         return { 140.0f, 80.0f }; // on the window, on neither control
     }
