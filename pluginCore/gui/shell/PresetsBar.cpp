@@ -232,6 +232,10 @@ void PresetsBar::presetsMenuCallback (int result, PresetsBar* bar)
 
 void PresetsBar::loadNeighbouringPreset (int step)
 {
+    // The presets as they are now: one just saved, or added or removed
+    // outside the plug-in since the menu was last built, counts too.
+    createPresetsMenu();
+
     const auto count = menuFilePaths.size();
 
     if (count == 0)

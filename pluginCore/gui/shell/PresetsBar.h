@@ -18,8 +18,9 @@ namespace ov::pluginCore
     as...", "Init", "Show presets location..." and the presets of the user,
     factory and designer folders, their sub-folders as sub-menus, each list
     in natural order ignoring case. Previous and next step through the
-    presets of the menu as it was last built, wrapping at both ends and
-    passing over files that do not load.
+    presets of the menu as the folders hold them at the click (the menu is
+    built again first), wrapping at both ends and passing over files that do
+    not load.
 
     All preset work is the presets manager's; the bar listens to it for its
     whole life and rebuilds its text on the message thread.

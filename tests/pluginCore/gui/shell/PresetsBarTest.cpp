@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -530,6 +532,67 @@ TEST_F (PresetsBarTest, PreviousAndNextPassOverPresetsThatDoNotLoad)
     }
 }
 
+// The menu may have been built long before: previous and next take the
+// presets that the folders hold at the click.
+TEST_F (PresetsBarTest, PreviousAndNextStepThroughThePresetsAsTheFoldersHoldThemAtTheClick)
+{
+    struct Step
+    {
+        char button;            // 'p' previous, 'n' next
+        const char* expected;   // the preset then current
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (SaveAsSetup&)> change;   // after the bar has listed Alpha, Charlie and Echo
+        std::vector<Step> steps;
+    };
+
+    const Case cases[] = {
+        { "Bravo saved through Save as",
+          [] (SaveAsSetup& setup)
+          {
+              setup.processor.setValue ("mix", 70.0f);
+              PresetsBar::presetsMenuCallback (PresetsBar::saveAsItemId, &setup.bar);
+              setup.answerDialog ("Bravo");
+          },
+          { { 'p', "Alpha" }, { 'n', "Bravo" }, { 'n', "Charlie" }, { 'p', "Bravo" } } },
+        { "Bravo added outside the plug-in",
+          [] (SaveAsSetup& setup) { setup.writePreset ("Bravo.ovpreset", 70.0f); },
+          { { 'n', "Bravo" }, { 'n', "Charlie" }, { 'p', "Bravo" }, { 'p', "Alpha" } } },
+        { "Charlie removed outside the plug-in",
+          [] (SaveAsSetup& setup) { ASSERT_TRUE (setup.user ("Charlie.ovpreset").deleteFile()); },
+          { { 'n', "Echo" }, { 'p', "Alpha" }, { 'p', "Echo" } } },
+    };
+
+    const std::map<juce::String, float> mixOf { { "Alpha", 10.0f }, { "Bravo", 70.0f }, { "Charlie", 30.0f }, { "Echo", 50.0f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SaveAsSetup setup (folders);
+        setup.folders.userFolder.deleteRecursively();
+
+        for (const auto* name : { "Alpha", "Charlie", "Echo" })
+            setup.writePreset (juce::String (name) + ".ovpreset", mixOf.at (name));
+
+        ASSERT_TRUE (setup.manager().loadPreset (setup.user ("Alpha.ovpreset")));
+        setup.bar.createPresetsMenu();
+        ASSERT_EQ (setup.bar.getMenuFilePaths().size(), 3);
+
+        c.change (setup);
+
+        for (const auto& step : c.steps)
+        {
+            SCOPED_TRACE (juce::String (step.button == 'n' ? "next to " : "previous to ") + step.expected);
+            setup.bar.buttonClicked (step.button == 'n' ? &setup.bar.getNextButton() : &setup.bar.getPreviousButton());
+            EXPECT_EQ (setup.manager().getCurrentPresetFile(), setup.user (juce::String (step.expected) + ".ovpreset"));
+            EXPECT_FLOAT_EQ (setup.processor.value ("mix"), mixOf.at (step.expected));
+        }
+    }
+}
+
 TEST_F (PresetsBarTest, TheSaveAsItemOpensTheSaveDialog)
 {
     SaveAsSetup setup (folders);
@@ -583,6 +646,7 @@ TEST_F (PresetsBarTest, SaveAsKeepsTheTypedNameAndAddsTheExtension)
         { "Warm Tail", "Warm Tail.ovpreset", { "5 A", "6 Warm Tail [x]", "7 Z" } },
         { "Warm.Tail", "Warm.Tail.ovpreset", { "5 A", "6 Warm.Tail [x]", "7 Z" } },
         { "Warm Tail.ovpreset", "Warm Tail.ovpreset", { "5 A", "6 Warm Tail [x]", "7 Z" } },
+        { "Warm Tail.OVPRESET", "Warm Tail.OVPRESET", { "5 A", "6 Warm Tail [x]", "7 Z" } },
         { "Bank/Deep", "Bank/Deep.ovpreset", { "5 A", "> Bank [x]", "  6 Deep [x]", "7 Z" } },
     };
 
@@ -646,12 +710,15 @@ TEST_F (PresetsBarTest, SaveAsAsksBeforeReplacingAPresetTheDialogDidNotWarnAbout
         const char* typed;
         const char* answer;       // the button to click; nullptr: no question expected
         bool replaced;
+        bool soundChanged = true; // since the current preset was loaded
     };
 
     const Case cases[] = {
         { "typed without the extension, answered yes", "Warm Tail", "Overwrite", true },
         { "typed without the extension, answered no", "Warm Tail", "Cancel", false },
         { "typed with the extension: the dialog asked", "Warm Tail.ovpreset", nullptr, true },
+        // Nothing to clear: only the reload tells the bar of its new preset.
+        { "the sound unchanged since the load, answered yes", "Warm Tail", "Overwrite", true, false },
     };
 
     for (const auto& c : cases)
@@ -663,7 +730,12 @@ TEST_F (PresetsBarTest, SaveAsAsksBeforeReplacingAPresetTheDialogDidNotWarnAbout
         const auto existing = setup.writePreset ("Warm Tail.ovpreset", 20.0f);
         const auto oldText = existing.loadFileAsString();
         ASSERT_TRUE (setup.manager().loadPreset (current));
-        setup.processor.setValue ("mix", 80.0f);
+        const auto mix = c.soundChanged ? 80.0f : 10.0f; // A holds 10
+
+        if (c.soundChanged)
+            setup.processor.setValue ("mix", mix);
+
+        ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return setup.bar.getPresetsButton().getButtonText() == (c.soundChanged ? "A*" : "A"); }, 2000));
 
         PresetsBar::presetsMenuCallback (PresetsBar::saveAsItemId, &setup.bar);
         setup.answerDialog (c.typed);
@@ -691,7 +763,7 @@ TEST_F (PresetsBarTest, SaveAsAsksBeforeReplacingAPresetTheDialogDidNotWarnAbout
 
         if (c.replaced)
         {
-            EXPECT_TRUE (existing.loadFileAsString().contains ("<PARAM id=\"mix\" value=\"80.0\"/>"));
+            EXPECT_TRUE (existing.loadFileAsString().contains ("<PARAM id=\"mix\" value=\"" + juce::String (mix, 1) + "\"/>"));
             EXPECT_EQ (setup.manager().getCurrentPresetFile(), existing);
             EXPECT_FALSE (setup.manager().isDirty());
         }
@@ -701,6 +773,11 @@ TEST_F (PresetsBarTest, SaveAsAsksBeforeReplacingAPresetTheDialogDidNotWarnAbout
             EXPECT_EQ (setup.manager().getCurrentPresetFile(), current);
             EXPECT_TRUE (setup.manager().isDirty());
         }
+
+        // The bar names the preset that is current now: "Save" writes that file.
+        const auto shown = c.replaced ? juce::String ("Warm Tail") : juce::String ("A*");
+        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return setup.bar.getPresetsButton().getButtonText() == shown; }, 2000))
+            << setup.bar.getPresetsButton().getButtonText();
     }
 }
 
