@@ -239,7 +239,9 @@ MainComponent::MainComponent (SavuAudioProcessor& owner)
       lowCutSlider (makeControl<&MainComponent::getLowCutSlider> (owner)),
       highCutSlider (makeControl<&MainComponent::getHighCutSlider> (owner)),
       drySlider (makeControl<&MainComponent::getDrySlider> (owner)),
-      wetSlider (makeControl<&MainComponent::getWetSlider> (owner))
+      wetSlider (makeControl<&MainComponent::getWetSlider> (owner)),
+      sizeTyping (sizeSlider.getSlider(), [this] { widenCaptionWhenLeft (sizeSlider, sizeLabel, sizeTyping); }),
+      diffusionTyping (diffusionSlider.getSlider(), [this] { widenCaptionWhenLeft (diffusionSlider, diffusionLabel, diffusionTyping); })
 {
     jassert (eachControlHasOneRow());
 
@@ -497,9 +499,19 @@ void MainComponent::mouseExit (const juce::MouseEvent& event)
 {
     // Moving onto the value box leaves the slider for its child: the pointer
     // is still over the control, and the caption must not cover the value.
-    for (auto [control, caption] : { std::pair (&sizeSlider, &sizeLabel), std::pair (&diffusionSlider, &diffusionLabel) })
-        if (isOnFader (event, *control) && ! control->isMouseOver (true))
-            caption->setSize (juce::jmax (0, control->getWidth()), caption->getHeight());
+    if (isOnFader (event, sizeSlider))
+        widenCaptionWhenLeft (sizeSlider, sizeLabel, sizeTyping);
+
+    if (isOnFader (event, diffusionSlider))
+        widenCaptionWhenLeft (diffusionSlider, diffusionLabel, diffusionTyping);
+}
+
+void MainComponent::widenCaptionWhenLeft (SliderControl& control, juce::Label& caption, const ValueBoxEditWatcher& typing)
+{
+    // Users move the pointer away while they type: the caption would cover
+    // what they type.
+    if (! control.isMouseOver (true) && ! typing.isEditing())
+        caption.setSize (juce::jmax (0, control.getWidth()), caption.getHeight());
 }
 
 void MainComponent::colourChanged()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/PitchNoteSlider.h"
+#include "editor/ValueBoxEditWatcher.h"
 #include "pluginCore/gui/controls/ComponentIgnoringRightButton.h"
 #include "pluginCore/gui/controls/PluginSliderControl.h"
 #include "pluginCore/gui/controls/PluginToggleControl.h"
@@ -55,7 +56,8 @@ public:
     void mouseEnter (const juce::MouseEvent& event) override;
 
     /** Gives the caption its full width back once the mouse has left the
-        fader's control and all its children. */
+        fader's control and all its children, unless the value is being
+        typed: then it widens when the typing ends with the pointer away. */
     void mouseExit (const juce::MouseEvent& event) override;
 
     void paint (juce::Graphics& g) override;
@@ -124,6 +126,10 @@ private:
     /** True for an event of the control's slider or of one of its children. */
     static bool isOnFader (const juce::MouseEvent& event, SliderControl& control) noexcept;
 
+    /** The full width again for the caption of a control that the pointer
+        has left and whose value is not being typed. */
+    static void widenCaptionWhenLeft (SliderControl& control, juce::Label& caption, const ValueBoxEditWatcher& typing);
+
     void setUpKnob (SliderControl& control);
     void createButtons();
     std::unique_ptr<ToggleControl> makeIconToggle (const juce::String& parameterID, const juce::Path& icon,
@@ -181,6 +187,10 @@ private:
     std::array<juce::RangedAudioParameter*, 7> watchedParameters {};
 
     std::atomic<bool> parametersChanged { true };
+
+    /** The size and diffusion values being typed keep their captions narrow. */
+    ValueBoxEditWatcher sizeTyping;
+    ValueBoxEditWatcher diffusionTyping;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

@@ -752,6 +752,129 @@ TEST_F (MainComponentTest, TheCaptionStaysNarrowWhileThePointerIsOnTheFadersValu
     }
 }
 
+// Users move the pointer away while they type a value: the caption must not
+// widen back over what they type.
+TEST_F (MainComponentTest, TheCaptionStaysNarrowWhileTheFadersValueIsTypedWithThePointerAway)
+{
+    SKIP_WITHOUT_DISPLAY();
+
+    savu::test::SyntheticMouseWindow mouse (view);
+
+    for (auto [control, caption] : { std::pair (&view.getSizeSlider(), &view.getSizeLabel()),
+                                     std::pair (&view.getDiffusionSlider(), &view.getDiffusionLabel()) })
+    {
+        SCOPED_TRACE (control->getParameterIDs()[0]);
+        auto& slider = control->getSlider();
+        juce::Component::SafePointer<juce::Label> valueBox (findValueBox (slider));
+        ASSERT_NE (valueBox, nullptr);
+
+        const auto full = caption->getBounds();
+        const auto narrow = full.withWidth ((int) ((float) control->getWidth() * 0.7f));
+        const juce::Point<float> away (5.0f, 5.0f);
+
+        // Onto the strip, which uncovers the value, then a click on the value.
+        mouse.moveTo (control->getBounds().getRelativePoint (0.3f, 0.8f).toFloat());
+        mouse.click (view.getLocalArea (valueBox, valueBox->getLocalBounds()).getCentre().toFloat());
+        ASSERT_TRUE (valueBox->isBeingEdited());
+        auto* textEditor = valueBox->getCurrentTextEditor();
+        ASSERT_NE (textEditor, nullptr);
+
+        // Typed key by key over the selected old value, once the editor has
+        // settled, as a user types.
+        savu::test::pumpMessagesFor (50);
+        const auto typed = slider.getTextFromValue (slider.proportionOfLengthToValue (0.35));
+        ASSERT_NE (typed, slider.getTextFromValue (slider.getValue()));
+
+        for (const auto character : typed)
+            textEditor->keyPressed (juce::KeyPress (character, {}, character));
+
+        savu::test::pumpMessagesFor (50);
+        ASSERT_EQ (textEditor->getText(), typed);
+
+        mouse.moveTo (away);
+        ASSERT_FALSE (control->isMouseOver (true));
+        EXPECT_EQ (caption->getBounds(), narrow) << "while typing with the pointer away";
+
+        // What is typed is drawn: the caption lies above the controls, so
+        // over the editor it would hide the text.
+        const auto editorArea = view.getLocalArea (textEditor, textEditor->getLocalBounds());
+        const auto textColour = textEditor->findColour (juce::TextEditor::textColourId);
+        const auto image = view.createComponentSnapshot (view.getLocalBounds(), true, 1.0f);
+        savu::test::saveSnapshot (image, "typing-" + control->getParameterIDs()[0] + "-pointer-away.png");
+        EXPECT_GT (savu::test::countPixelsWhere (image, editorArea, [textColour] (juce::Colour pixel)
+                                                 { return savu::test::coloursMatch (pixel, textColour, 40); }),
+                   10)
+            << "the typed text is not drawn";
+
+        // Return, with the pointer still away: the value applies and the
+        // caption takes its full width again.
+        EXPECT_TRUE (textEditor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+        ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return valueBox == nullptr || ! valueBox->isBeingEdited(); }, 1000));
+        EXPECT_EQ (slider.getTextFromValue (slider.getValue()), typed);
+        EXPECT_EQ (caption->getBounds(), full) << "after Return";
+    }
+}
+
+// A shift knob's face takes no clicks, so the pointer on it is on its text;
+// any knob may be pointed at on its value. Both count as hovering the knob.
+TEST_F (MainComponentTest, AKnobIsDrawnHoveredWithThePointerOnItsValueOrItsText)
+{
+    SKIP_WITHOUT_DISPLAY();
+
+    // Full levels, so that the shift knobs are drawn opaque.
+    for (const auto* level : { "pitchShift1Gain", "pitchShift2Gain", "freqShiftGain" })
+        setNormalised (level, 1.0f);
+
+    setNormalised ("feedback", 0.7f);
+    tick();
+    savu::test::SyntheticMouseWindow mouse (view);
+    const juce::Point<float> away (5.0f, 5.0f);
+
+    struct Case
+    {
+        const char* what;
+        SliderControl& control;
+    };
+
+    const Case cases[] = {
+        { "the feedback knob's value", view.getFeedbackSlider() },
+        { "Shift I's text", view.getShift1Slider() },
+        { "Shift III's text", view.getShift3Slider() },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& slider = c.control.getSlider();
+        auto* valueBox = findValueBox (slider);
+        ASSERT_NE (valueBox, nullptr);
+
+        // The value arc, or a shift knob's face, takes the thumb colour
+        // lightened under the pointer.
+        const auto thumb = thumbOf (c.control);
+        ASSERT_TRUE (thumb.isOpaque());
+        const auto hovered = ov::pluginCore::LookAndFeel::lightenedTowardsWhite (thumb, 1.0f / 1.06f);
+        const auto countHovered = [&]
+        {
+            // A fade runs four ticks of the knob's animator.
+            for (int tick = 0; tick < 4; ++tick)
+                slider.animator.timerCallback();
+
+            const auto image = slider.createComponentSnapshot (slider.getLocalBounds(), true, 1.0f);
+            return savu::test::countPixels (image, image.getBounds(), hovered);
+        };
+
+        mouse.moveTo (away);
+        EXPECT_EQ (countHovered(), 0) << "at rest";
+
+        mouse.moveTo (view.getLocalArea (valueBox, valueBox->getLocalBounds()).getCentre().toFloat());
+        ASSERT_EQ (juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse(), valueBox);
+        EXPECT_GT (countHovered(), 20) << "with the pointer on the value";
+
+        mouse.moveTo (away);
+    }
+}
+
 TEST_F (MainComponentTest, TakesTheProductBackgroundForItselfAndTheControlsThatShowIt)
 {
     const auto background = lookAndFeel->getLookAndFeel().backgroundColour;
