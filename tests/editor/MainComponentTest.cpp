@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <iterator>
 #include <map>
 #include <thread>
@@ -41,6 +42,19 @@ protected:
 
     /** What the 40 ms timer does at each of its ticks. */
     void tick() { view.timerCallback(); }
+
+    /** Size and diffusion, each with the caption that the view gives it. */
+    std::array<std::pair<SliderControl*, juce::Label*>, 2> captionedFaders()
+    {
+        return { std::pair (&view.getSizeSlider(), &view.getSizeLabel()),
+                 std::pair (&view.getDiffusionSlider(), &view.getDiffusionLabel()) };
+    }
+
+    /** A caption narrowed to show its fader's value. */
+    static juce::Rectangle<int> narrowed (juce::Rectangle<int> full, SliderControl& control)
+    {
+        return full.withWidth ((int) ((float) control.getWidth() * 0.7f));
+    }
 
     /** The colour that the look-and-feel draws the control's value in. */
     juce::Colour thumbOf (SliderControl& control)
@@ -687,15 +701,14 @@ TEST_F (MainComponentTest, HoveringSizeOrDiffusionNarrowsItsCaptionToShowTheValu
 
     savu::test::SyntheticMouseWindow mouse (view);
 
-    for (auto [control, caption] : { std::pair (&view.getSizeSlider(), &view.getSizeLabel()),
-                                     std::pair (&view.getDiffusionSlider(), &view.getDiffusionLabel()) })
+    for (auto [control, caption] : captionedFaders())
     {
         const auto full = caption->getBounds();
         EXPECT_EQ (full.getWidth(), control->getWidth());
 
         // Over the fader's track, below its caption.
         mouse.moveTo (control->getBounds().getRelativePoint (0.3f, 0.8f).toFloat());
-        EXPECT_EQ (caption->getBounds(), full.withWidth ((int) ((float) control->getWidth() * 0.7f)));
+        EXPECT_EQ (caption->getBounds(), narrowed (full, *control));
 
         mouse.moveTo ({ 5.0f, 5.0f });
         EXPECT_EQ (caption->getBounds(), full);
@@ -708,8 +721,7 @@ TEST_F (MainComponentTest, TheCaptionStaysNarrowWhileThePointerIsOnTheFadersValu
 
     savu::test::SyntheticMouseWindow mouse (view);
 
-    for (auto [control, caption] : { std::pair (&view.getSizeSlider(), &view.getSizeLabel()),
-                                     std::pair (&view.getDiffusionSlider(), &view.getDiffusionLabel()) })
+    for (auto [control, caption] : captionedFaders())
     {
         SCOPED_TRACE (control->getParameterIDs()[0]);
         auto& slider = control->getSlider();
@@ -717,7 +729,7 @@ TEST_F (MainComponentTest, TheCaptionStaysNarrowWhileThePointerIsOnTheFadersValu
         ASSERT_NE (valueBox, nullptr);
 
         const auto full = caption->getBounds();
-        const auto narrow = full.withWidth ((int) ((float) control->getWidth() * 0.7f));
+        const auto narrow = narrowed (full, *control);
         const auto value = view.getLocalArea (valueBox, valueBox->getLocalBounds()).getCentre().toFloat();
         const auto strip = control->getBounds().getRelativePoint (0.3f, 0.8f).toFloat();
         // Right of the control, level with its value.
@@ -760,8 +772,7 @@ TEST_F (MainComponentTest, TheCaptionStaysNarrowWhileTheFadersValueIsTypedWithTh
 
     savu::test::SyntheticMouseWindow mouse (view);
 
-    for (auto [control, caption] : { std::pair (&view.getSizeSlider(), &view.getSizeLabel()),
-                                     std::pair (&view.getDiffusionSlider(), &view.getDiffusionLabel()) })
+    for (auto [control, caption] : captionedFaders())
     {
         SCOPED_TRACE (control->getParameterIDs()[0]);
         auto& slider = control->getSlider();
@@ -769,7 +780,7 @@ TEST_F (MainComponentTest, TheCaptionStaysNarrowWhileTheFadersValueIsTypedWithTh
         ASSERT_NE (valueBox, nullptr);
 
         const auto full = caption->getBounds();
-        const auto narrow = full.withWidth ((int) ((float) control->getWidth() * 0.7f));
+        const auto narrow = narrowed (full, *control);
         const juce::Point<float> away (5.0f, 5.0f);
 
         // Onto the strip, which uncovers the value, then a click on the value.

@@ -37,7 +37,34 @@ protected:
         slider.mouseUp (makeMouseEvent (slider, to, {}));
     }
 
+    /** A host's automation on a thread of its own: both parameters change
+        over and over, the max always above the min, until stopped. */
+    void startAutomation()
+    {
+        automating = true;
+        automationThread = std::thread ([this]
+        {
+            for (int i = 0; automating.load(); ++i)
+            {
+                processor.setValue ("low", (float) (20 + (i * 37) % 9000));
+                processor.setValue ("high", (float) (10000 + (i * 91) % 9000));
+            }
+        });
+    }
+
+    void stopAutomation()
+    {
+        automating = false;
+
+        if (automationThread.joinable())
+            automationThread.join();
+    }
+
+    void TearDown() override { stopAutomation(); }
+
     juce::Slider slider { juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox };
+    std::atomic<bool> automating { false };
+    std::thread automationThread;
 };
 } // namespace
 
@@ -164,16 +191,7 @@ TEST_F (TwoValueSliderAttachmentTest, ABurstOfChangesFromAnotherThreadLandsTheLa
 TEST_F (TwoValueSliderAttachmentTest, AutomationAndTheUserMovingThumbsAtOnceNeverDeadlock)
 {
     TwoValueSliderAttachment attachment (processor.apvts, { "low", "high" }, slider);
-    std::atomic<bool> running { true };
-
-    std::thread automation ([this, &running]
-    {
-        for (int i = 0; running.load(); ++i)
-        {
-            processor.setValue ("low", (float) (20 + (i * 37) % 9000));
-            processor.setValue ("high", (float) (10000 + (i * 91) % 9000));
-        }
-    });
+    startAutomation();
 
     // The message thread writes both parameters back whenever a thumb moves,
     // while applying what the automation thread sends.
@@ -186,8 +204,7 @@ TEST_F (TwoValueSliderAttachmentTest, AutomationAndTheUserMovingThumbsAtOnceNeve
         savu::test::pumpMessagesFor (1);
     }
 
-    running = false;
-    automation.join();
+    stopAutomation();
     savu::test::pumpMessagesFor (3 * ov::pluginCore::ParameterValueHandover::pollIntervalMs);
     EXPECT_EQ ((float) slider.getMinValue(), processor.value ("low"));
     EXPECT_EQ ((float) slider.getMaxValue(), processor.value ("high"));
@@ -202,16 +219,7 @@ TEST_F (TwoValueSliderAttachmentTest, AttachmentsComingAndGoingWhileAutomationRu
     // being written.
     juce::Slider staying { juce::Slider::TwoValueHorizontal, juce::Slider::NoTextBox };
     TwoValueSliderAttachment stayingAttachment (processor.apvts, { "low", "high" }, staying);
-    std::atomic<bool> running { true };
-
-    std::thread automation ([this, &running]
-    {
-        for (int i = 0; running.load(); ++i)
-        {
-            processor.setValue ("low", (float) (20 + (i * 37) % 9000));
-            processor.setValue ("high", (float) (10000 + (i * 91) % 9000));
-        }
-    });
+    startAutomation();
 
     for (int round = 0; round < 60; ++round)
     {
@@ -223,8 +231,7 @@ TEST_F (TwoValueSliderAttachmentTest, AttachmentsComingAndGoingWhileAutomationRu
         attachment.reset();
     }
 
-    running = false;
-    automation.join();
+    stopAutomation();
 
     // The one that stayed follows the last values.
     EXPECT_TRUE (savu::test::pumpMessagesUntil ([&]
