@@ -1,16 +1,22 @@
-# savu_use_patched_vst3_client(<target> <patch file>)
+# savu_use_patched_vst3_client(<target> <patch file>...)
 #
 # JUCE 7.0.5's VST3 client trusts sizes that it reads from a stored state, so
 # a damaged or hostile project file could crash the host before the processor
-# sees a byte. The VST3 target therefore compiles JUCE's own client with a
-# small patch of bounds checks: at configure time the client is copied into
-# the build tree, the patch is applied to the copy, and the copy is compiled
-# instead of the installed file. Nothing else of JUCE changes. When the patch
-# no longer applies exactly to the installed JUCE, the configuration stops.
+# sees a byte; and on Linux, closing one of its editors leaves the others
+# frozen. The VST3 target therefore compiles JUCE's own client with small
+# patches: at configure time the client is copied into the build tree, the
+# patches are applied to the copy in the order given, and the copy is compiled
+# instead of the installed file. Nothing else of JUCE changes. When a patch no
+# longer applies exactly to the installed JUCE, the configuration stops.
 
 find_program(SAVU_PATCH_EXECUTABLE patch REQUIRED)
 
-function(savu_use_patched_vst3_client target patch_file)
+function(savu_use_patched_vst3_client target)
+    set(patch_files ${ARGN})
+    if(NOT patch_files)
+        message(FATAL_ERROR "savu_use_patched_vst3_client(${target}) was given no patch")
+    endif()
+
     # The client source that JUCE gives the VST3 target, and its module folder.
     get_target_property(client_sources juce::juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
     list(FILTER client_sources INCLUDE REGEX "/juce_audio_plugin_client_VST3\\.cpp$")
@@ -33,24 +39,27 @@ function(savu_use_patched_vst3_client target patch_file)
     set(patched "${CMAKE_CURRENT_BINARY_DIR}/juce-patched")
     set(staging "${patched}/staging")
     set(copy "${patched}/juce_audio_plugin_client")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${patch_file}" "${wrapper}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patch_files} "${wrapper}")
 
-    # JUCE ships the wrapper with CRLF line ends; the patch is kept with LF.
+    # JUCE ships the wrapper with CRLF line ends; the patches are kept with LF.
     file(REMOVE_RECURSE "${staging}")
     file(READ "${wrapper}" text)
     string(REPLACE "\r\n" "\n" text "${text}")
     file(WRITE "${staging}/VST3/juce_VST3_Wrapper.cpp" "${text}")
 
-    execute_process(
-        COMMAND "${SAVU_PATCH_EXECUTABLE}" --batch --forward --fuzz=0 --no-backup-if-mismatch
-                --reject-file=- -p1 -d "${staging}" -i "${patch_file}"
-        RESULT_VARIABLE result
-        OUTPUT_VARIABLE output
-        ERROR_VARIABLE output)
-    if(NOT result EQUAL 0)
-        message(FATAL_ERROR "${patch_file} does not apply to the installed JUCE (${wrapper}):\n${output}"
-            "Check the patch against this JUCE version and update it.")
-    endif()
+    # Each patch is made against the wrapper as the ones before it leave it.
+    foreach(patch_file IN LISTS patch_files)
+        execute_process(
+            COMMAND "${SAVU_PATCH_EXECUTABLE}" --batch --forward --fuzz=0 --no-backup-if-mismatch
+                    --reject-file=- -p1 -d "${staging}" -i "${patch_file}"
+            RESULT_VARIABLE result
+            OUTPUT_VARIABLE output
+            ERROR_VARIABLE output)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "${patch_file} does not apply to the installed JUCE (${wrapper}):\n${output}"
+                "Check the patch against this JUCE version and update it.")
+        endif()
+    endforeach()
 
     # The client's own entry file and the headers that the wrapper includes
     # relative to itself, then the patched wrapper. An unchanged copy keeps

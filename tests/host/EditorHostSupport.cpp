@@ -253,4 +253,74 @@ XWindow XServerView::findInnermostViewableWindow (XWindow top, int width, int he
     return geometry.viewable && geometry.width == width && geometry.height == height ? top : 0;
 }
 
+namespace
+{
+/** Fills what the pointer events have in common, for a point of a window. */
+template <typename PointerEvent>
+void aimAt (PointerEvent& event, int type, Display* display, ::Window window, juce::Point<int> position)
+{
+    const auto root = DefaultRootWindow (display);
+    ::Window child = 0;
+
+    event.type = type;
+    event.display = display;
+    event.window = window;
+    event.root = root;
+    event.time = CurrentTime;
+    event.x = position.x;
+    event.y = position.y;
+    event.same_screen = True;
+    XTranslateCoordinates (display, window, root, position.x, position.y, &event.x_root, &event.y_root, &child);
+}
+
+void sendToMaker (Display* display, ::Window window, XEvent& event)
+{
+    // An empty event mask sends it to the connection that made the window alone.
+    XSendEvent (display, window, False, NoEventMask, &event);
+}
+} // namespace
+
+void XServerView::sendPointerEntry (XWindow window, juce::Point<int> position) const
+{
+    if (display == nullptr)
+        return;
+
+    const ScopedIgnoredXErrors ignored (display);
+
+    XEvent entry {};
+    aimAt (entry.xcrossing, EnterNotify, display, window, position);
+    entry.xcrossing.mode = NotifyNormal;
+    entry.xcrossing.detail = NotifyNonlinear;
+    sendToMaker (display, window, entry);
+
+    XEvent motion {};
+    aimAt (motion.xmotion, MotionNotify, display, window, position);
+    sendToMaker (display, window, motion);
+}
+
+void XServerView::sendClick (XWindow window, juce::Point<int> position) const
+{
+    if (display == nullptr)
+        return;
+
+    const ScopedIgnoredXErrors ignored (display);
+
+    // JUCE hands a press to the component that the pointer's last event
+    // found, so the pointer comes to the point first.
+    XEvent motion {};
+    aimAt (motion.xmotion, MotionNotify, display, window, position);
+    sendToMaker (display, window, motion);
+
+    for (const auto type : { ButtonPress, ButtonRelease })
+    {
+        XEvent event {};
+        aimAt (event.xbutton, type, display, window, position);
+        event.xbutton.button = Button1;
+        // The state of the buttons before the event: the release comes while
+        // the button is still held.
+        event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        sendToMaker (display, window, event);
+    }
+}
+
 } // namespace savu::test

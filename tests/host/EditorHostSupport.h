@@ -109,6 +109,18 @@ public:
         the host's around it. */
     XWindow findInnermostViewableWindow (XWindow top, int width, int height) const;
 
+    /** Sends what the server sends a window when the pointer enters it and
+        stops at a point (in the window's own coordinates), to the connection
+        that made the window. The display's one pointer does not move, so no
+        window of another process sees it. JUCE learns where an embedded
+        window is on screen when the pointer enters it. */
+    void sendPointerEntry (XWindow window, juce::Point<int> position) const;
+
+    /** Sends a press and a release of the left button at a point of a window
+        (in the window's own coordinates), after a move there, to the
+        connection that made the window, as the server delivers a click. */
+    void sendClick (XWindow window, juce::Point<int> position) const;
+
 private:
     int countBelow (XWindow window, const juce::Array<XWindow>& clientBases) const;
     XWindow clientBaseOf (XWindow window) const;

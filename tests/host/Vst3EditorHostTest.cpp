@@ -1,5 +1,5 @@
-// Opens the built VST3 plug-in's editor the way a host does, through JUCE's
-// VST3PluginFormat: the editor is embedded in a window of the test's own
+// Opens the built VST3 plug-in's editors the way a host does, through JUCE's
+// VST3PluginFormat: each editor is embedded in a window of the test's own
 // while another thread processes audio.
 
 #include "tests/host/EditorHostSupport.h"
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 using savu::test::defaultEditorHeight;
 using savu::test::defaultEditorWidth;
@@ -19,6 +20,243 @@ using savu::test::defaultEditorWidth;
 namespace
 {
 constexpr int blockSize = 512;
+
+// An instrumented plug-in paints several times slower.
+constexpr int paintTimeoutMs = savu::test::sanitizedBuild ? 20000 : 5000;
+
+/** A host's editor window on the screen, and the plug-in's own window
+    embedded in it. */
+struct ShownEditor
+{
+    savu::test::XWindow hostWindow = 0;   // 0 when the editor got no window
+    savu::test::XWindow pluginWindow = 0;
+    juce::Image shown;                    // what the server last showed of the plug-in's window
+    bool painted = false;                 // the plug-in painted its editor there in time
+};
+
+/** Puts an editor that a plug-in instance made on the screen, as a host's
+    window at this position, and waits for the plug-in to paint its own
+    window inside. */
+ShownEditor showOnScreen (juce::AudioProcessorEditor& editor, juce::Point<int> topLeft,
+                          const savu::test::XServerView& server)
+{
+    ShownEditor result;
+    editor.setTopLeftPosition (topLeft);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+
+    if (auto* peer = editor.getPeer())
+        result.hostWindow = (savu::test::XWindow) peer->getNativeHandle();
+
+    if (result.hostWindow == 0)
+        return result;
+
+    result.painted = savu::test::pumpMessagesUntil ([&]
+    {
+        result.pluginWindow = server.findInnermostViewableWindow (result.hostWindow, defaultEditorWidth, defaultEditorHeight);
+        result.shown = result.pluginWindow != result.hostWindow && result.pluginWindow != 0
+                           ? server.capture (result.pluginWindow)
+                           : juce::Image();
+        return savu::test::showsEditorHeader (result.shown);
+    }, paintTimeoutMs);
+
+    return result;
+}
+
+/** A part of the editor at its default size, given in fractions of its
+    width and height, as its layout is proportional. */
+juce::Rectangle<int> editorArea (float x, float y, float width, float height)
+{
+    const auto w = (float) defaultEditorWidth;
+    const auto h = (float) defaultEditorHeight;
+    return juce::Rectangle<float> (x * w, y * h, width * w, height * h).toNearestInt();
+}
+
+/** How many pixels of the area differ between two captures by more than a
+    step or two of blending in some channel. */
+int countDifferingPixels (const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area)
+{
+    if (! before.isValid() || ! after.isValid() || before.getBounds() != after.getBounds())
+        return 0;
+
+    const auto differs = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) > 8; };
+    auto count = 0;
+
+    for (auto y = area.getY(); y < area.getBottom(); ++y)
+    {
+        for (auto x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto a = before.getPixelAt (x, y);
+            const auto b = after.getPixelAt (x, y);
+
+            if (differs (a.getRed(), b.getRed()) || differs (a.getGreen(), b.getGreen()) || differs (a.getBlue(), b.getBlue()))
+                ++count;
+        }
+    }
+
+    return count;
+}
+
+juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
+{
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName (64) == name)
+            return parameter;
+
+    return nullptr;
+}
+
+// Where the remaining editor is probed, at its default size of 1050 x 457.
+// The Feedback knob with its value text (about 190..285 x 122..218).
+const auto feedbackKnobArea = editorArea (0.181f, 0.267f, 0.09f, 0.21f);
+// The wide presets button in the middle of the header (about 397..655 x 15..52).
+const auto presetsButtonCentre = editorArea (0.5f, 0.074f, 0.0f, 0.0f).getPosition();
+// Right below that button, where its menu opens (about 395..655 x 52..146
+// with the items the menu has at least): the menu's frame and first item
+// texts on the control panel's background, and the top of the first shift fader.
+const auto presetsMenuArea = editorArea (0.37f, 0.13f, 0.26f, 0.19f);
+// An empty part of the header, between the product's name and the presets.
+const auto emptyHeaderPoint = editorArea (0.25f, 0.074f, 0.0f, 0.0f).getPosition();
+
+/** Opens the editors of two instances in windows of their own while audio
+    runs, closes one of them, and checks through what the X server shows that
+    the other still follows its parameters and answers the mouse. The
+    instances share one run loop of the host, which services the plug-in's
+    own messages and X events from the host's message thread: the editor left
+    open must not lose it with the closed one. */
+void expectOtherEditorAnswersAfterClosing (int editorToClose)
+{
+    const auto settingsFile = savu::test::writeSettingsWithoutUpdateChecks();
+    savu::test::XServerView server;
+    ASSERT_TRUE (server.isOpen());
+
+    savu::test::Vst3TestHost host;
+    std::unique_ptr<juce::AudioPluginInstance> instances[2];
+
+    for (auto& instance : instances)
+    {
+        juce::String error;
+        instance = host.createInstance (blockSize, error);
+        ASSERT_NE (instance, nullptr) << SAVU_VST3_BINARY << ": " << error;
+        instance->prepareToPlay (48000.0, blockSize);
+    }
+
+    juce::AudioBuffer<float> buffers[2] { { 2, blockSize }, { 2, blockSize } };
+    juce::MidiBuffer midi;
+    juce::Random random (11);
+
+    savu::test::AudioThread audio ([&]
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int sample = 0; sample < blockSize; ++sample)
+                    buffers[i].setSample (channel, sample, random.nextFloat() * 0.5f - 0.25f);
+
+            instances[i]->processBlock (buffers[i], midi);
+        }
+    });
+
+    // One above the other, both whole on the 1920 x 1080 screen (the server
+    // keeps what each shows) and clear of its centre, where Xvfb keeps the
+    // display's pointer: JUCE's menus follow that pointer.
+    const juce::Point<int> positions[] = { { 40, 40 }, { 40, 1080 - 40 - defaultEditorHeight } };
+    std::unique_ptr<juce::AudioProcessorEditor> editors[2];
+    ShownEditor shown[2];
+
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE ("editor " + std::to_string (i));
+        editors[i].reset (instances[i]->createEditorIfNeeded());
+        ASSERT_NE (editors[i], nullptr);
+        shown[i] = showOnScreen (*editors[i], positions[i], server);
+        ASSERT_NE (shown[i].hostWindow, 0u);
+        ASSERT_TRUE (shown[i].painted);
+        savu::test::expectProductEditorIn (shown[i].shown);
+    }
+
+    const auto other = 1 - editorToClose;
+    auto& instance = *instances[other];
+    const auto pluginWindow = shown[other].pluginWindow;
+    const auto blocksBefore = audio.getNumBlocks();
+
+    editors[editorToClose].reset();
+    savu::test::pumpMessagesFor (200);
+
+    // An automated parameter turns its knob: the plug-in's timers and
+    // repaints still run.
+    auto* feedback = findParameter (instance, "Feedback");
+    ASSERT_NE (feedback, nullptr);
+    ASSERT_LT (feedback->getValue(), 0.9f);
+    const auto beforeChange = server.capture (pluginWindow);
+    ASSERT_TRUE (beforeChange.isValid());
+    feedback->setValueNotifyingHost (1.0f);
+
+    const auto knobPixels = feedbackKnobArea.getWidth() * feedbackKnobArea.getHeight();
+    juce::Image afterChange;
+    auto changedKnobPixels = 0;
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&]
+    {
+        afterChange = server.capture (pluginWindow);
+        changedKnobPixels = countDifferingPixels (beforeChange, afterChange, feedbackKnobArea);
+        // The arc and the value text: several hundred pixels.
+        return changedKnobPixels > knobPixels / 20;
+    }, paintTimeoutMs)) << changedKnobPixels << " of the Feedback knob's " << knobPixels
+                        << " pixels changed after the parameter went to its maximum";
+    savu::test::saveSnapshot (afterChange, "vst3-host-second-editor.png");
+
+    // A click on the presets button opens its menu, which the editor shows
+    // as a component of its own, inside the plug-in's window. The pointer
+    // comes in first, as on a desk: only then does JUCE learn where its
+    // embedded window is on screen, and the editor closes its menus when it
+    // sees its window move, so it gets the time to see that first.
+    server.sendPointerEntry (pluginWindow, presetsButtonCentre);
+    savu::test::pumpMessagesFor (savu::test::sanitizedBuild ? 1000 : 300);
+    const auto beforeClick = server.capture (pluginWindow);
+    ASSERT_TRUE (beforeClick.isValid());
+    server.sendClick (pluginWindow, presetsButtonCentre);
+
+    const auto menuPixels = presetsMenuArea.getWidth() * presetsMenuArea.getHeight();
+    juce::Image withMenu;
+    auto changedMenuPixels = 0;
+    const auto menuOpened = savu::test::pumpMessagesUntil ([&]
+    {
+        withMenu = server.capture (pluginWindow);
+        changedMenuPixels = countDifferingPixels (beforeClick, withMenu, presetsMenuArea);
+        // The menu has the panel's background: its frame and item texts
+        // change about a tenth of the area.
+        return changedMenuPixels > menuPixels / 25;
+    }, paintTimeoutMs);
+    EXPECT_TRUE (menuOpened) << changedMenuPixels << " of " << menuPixels
+                             << " pixels below the presets button changed after a click on it";
+    savu::test::saveSnapshot (withMenu, "vst3-host-second-editor-menu.png");
+
+    // A click elsewhere closes the menu again.
+    if (menuOpened)
+    {
+        server.sendClick (pluginWindow, emptyHeaderPoint);
+        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&]
+        {
+            changedMenuPixels = countDifferingPixels (beforeClick, server.capture (pluginWindow), presetsMenuArea);
+            return changedMenuPixels < menuPixels / 100;
+        }, paintTimeoutMs)) << changedMenuPixels << " pixels below the presets button still differ";
+    }
+
+    savu::test::pumpMessagesUntil ([&] { return audio.getNumBlocks() > blocksBefore + 5; }, 2000);
+    EXPECT_GT (audio.getNumBlocks(), blocksBefore + 5);
+
+    editors[other].reset();
+    savu::test::pumpMessagesFor (50);
+    audio.stop();
+
+    for (auto& closing : instances)
+    {
+        closing->releaseResources();
+        closing.reset();
+    }
+
+    EXPECT_EQ (savu::test::readStoredSetting (settingsFile, "checkForUpdates"), "0");
+}
 } // namespace
 
 TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTenTimes)
@@ -66,32 +304,21 @@ TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTen
         std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
 
-        editor->setTopLeftPosition (40, 40);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
-        auto* peer = editor->getPeer();
-        ASSERT_NE (peer, nullptr);
-        const auto hostWindow = (savu::test::XWindow) peer->getNativeHandle();
         const auto blocksBefore = audio.getNumBlocks();
 
         // The plug-in's own window, embedded in the host's and painted.
-        savu::test::XWindow pluginWindow = 0;
-        juce::Image shown;
-        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&]
-        {
-            pluginWindow = server.findInnermostViewableWindow (hostWindow, defaultEditorWidth, defaultEditorHeight);
-            shown = pluginWindow != hostWindow && pluginWindow != 0 ? server.capture (pluginWindow) : juce::Image();
-            return savu::test::showsEditorHeader (shown);
-        }, savu::test::sanitizedBuild ? 20000 : 5000)); // an instrumented plug-in paints several times slower
+        const auto shown = showOnScreen (*editor, { 40, 40 }, server);
+        ASSERT_NE (shown.hostWindow, 0u);
+        EXPECT_TRUE (shown.painted);
 
         EXPECT_EQ (editor->getWidth(), defaultEditorWidth);
         EXPECT_EQ (editor->getHeight(), defaultEditorHeight);
-        savu::test::expectProductEditorIn (shown);
+        savu::test::expectProductEditorIn (shown.shown);
 
         if (round == 0)
         {
-            savu::test::saveSnapshot (shown, "vst3-host-editor.png");
-            clients = { hostWindow, pluginWindow };
+            savu::test::saveSnapshot (shown.shown, "vst3-host-editor.png");
+            clients = { shown.hostWindow, shown.pluginWindow };
         }
 
         savu::test::pumpMessagesUntil ([&] { return audio.getNumBlocks() > blocksBefore + 5; }, 2000);
@@ -124,4 +351,16 @@ TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTen
 
     // The plug-in read (and wrote back) the settings that keep it offline.
     EXPECT_EQ (savu::test::readStoredSetting (settingsFile, "checkForUpdates"), "0");
+}
+
+// Hosts hand every editor of a plug-in the same run loop. Closing the editor
+// opened last and the one opened first both leave the other one open.
+TEST (Vst3EditorHost, AnotherEditorStillFollowsItsParametersAndOpensItsMenuAfterTheSecondEditorCloses)
+{
+    expectOtherEditorAnswersAfterClosing (1);
+}
+
+TEST (Vst3EditorHost, AnotherEditorStillFollowsItsParametersAndOpensItsMenuAfterTheFirstEditorCloses)
+{
+    expectOtherEditorAnswersAfterClosing (0);
 }
