@@ -63,10 +63,17 @@ void PluginMoveDetector::timerCallback()
     if (peer == nullptr)
         return;
 
+    // The first position seen is where the window is, not a move: a host
+    // embeds the editor in its window only after building it, and may open it
+    // while another process is in front. Reported as a move, it would close
+    // the menu that the user's first click into the window had just opened.
     if (const auto position = peer->localToGlobal (juce::Point<float>()); position != lastScreenPosition)
     {
+        const auto wasSeen = lastScreenPosition.has_value();
         lastScreenPosition = position;
-        listeners.call ([this] (Listener& l) { l.pluginWindowMoved (*this); });
+
+        if (wasSeen)
+            listeners.call ([this] (Listener& l) { l.pluginWindowMoved (*this); });
     }
 
     auto* editor = watchedEditor.getComponent();

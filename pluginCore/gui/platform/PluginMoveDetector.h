@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
 
 namespace ov::pluginCore
 {
@@ -11,7 +12,8 @@ namespace ov::pluginCore
     window in front, whether the window moved on screen, and whether the
     editor is shown at an even scale (200 %, 400 % ...). Listeners hear of
     changes only; while another process is in front, only the change to the
-    background is reported.
+    background is reported. The first screen position seen is where the
+    window is, not a move.
 
     A plug-in gets no reliable notice of these from its host, which owns the
     window, hence the polling. Message thread.
@@ -62,7 +64,7 @@ private:
     juce::ListenerList<Listener> listeners;
     juce::Component::SafePointer<juce::Component> watchedEditor;
     juce::Component::SafePointer<juce::Component> topLevelComponent;
-    juce::Point<float> lastScreenPosition;
+    std::optional<juce::Point<float>> lastScreenPosition;   // none until a window was seen in front
     bool isForeground = false;
     bool isEvenScale = false;
     ForegroundTest isProcessInFront;

@@ -181,3 +181,45 @@ TEST_F (PluginMoveDetectorTest, WithoutAWindowOnlyTheForegroundIsReported)
     detector->timerCallback();
     EXPECT_EQ (listener.takeEvents(), juce::StringArray ({ "background:1" }));
 }
+
+// A host builds the editor before embedding it, and may open it while another
+// process is in front: where the window is first seen is no move, and must
+// not close the menu that the first click into the window opens.
+TEST_F (PluginMoveDetectorTest, TheFirstPositionSeenIsNoMove)
+{
+    struct Case
+    {
+        const char* name;
+        bool onDesktopAtFirst, inFrontAtFirst;
+        juce::StringArray whenSeen;   // what the look that first sees the window reports
+    };
+
+    const Case cases[] = {
+        { "put on the desktop after the first look", false, true, {} },
+        { "first in front after the first look", true, false, { "background:0" } },
+        { "both", false, false, { "background:0" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        window.setTopLeftPosition (100, 100);
+
+        if (! c.onDesktopAtFirst)
+            window.removeFromDesktop();
+
+        inFront = c.inFrontAtFirst;
+        PluginMoveDetector late (editor, [this] { return inFront; });
+        late.addListener (&listener);
+        listener.takeEvents();
+
+        window.addToDesktop (0);
+        inFront = true;
+        late.timerCallback();
+        EXPECT_EQ (listener.takeEvents(), c.whenSeen);
+
+        window.setTopLeftPosition (180, 140);
+        late.timerCallback();
+        EXPECT_EQ (listener.takeEvents(), juce::StringArray ({ "moved" })) << "a real move";
+    }
+}
