@@ -278,6 +278,14 @@ void sendToMaker (Display* display, ::Window window, XEvent& event)
     // An empty event mask sends it to the connection that made the window alone.
     XSendEvent (display, window, False, NoEventMask, &event);
 }
+
+/** The pointer moved to a point of the window. */
+void sendMotion (Display* display, ::Window window, juce::Point<int> position)
+{
+    XEvent motion {};
+    aimAt (motion.xmotion, MotionNotify, display, window, position);
+    sendToMaker (display, window, motion);
+}
 } // namespace
 
 void XServerView::sendPointerEntry (XWindow window, juce::Point<int> position) const
@@ -293,9 +301,7 @@ void XServerView::sendPointerEntry (XWindow window, juce::Point<int> position) c
     entry.xcrossing.detail = NotifyNonlinear;
     sendToMaker (display, window, entry);
 
-    XEvent motion {};
-    aimAt (motion.xmotion, MotionNotify, display, window, position);
-    sendToMaker (display, window, motion);
+    sendMotion (display, window, position);
 }
 
 void XServerView::sendClick (XWindow window, juce::Point<int> position) const
@@ -307,9 +313,7 @@ void XServerView::sendClick (XWindow window, juce::Point<int> position) const
 
     // JUCE hands a press to the component that the pointer's last event
     // found, so the pointer comes to the point first.
-    XEvent motion {};
-    aimAt (motion.xmotion, MotionNotify, display, window, position);
-    sendToMaker (display, window, motion);
+    sendMotion (display, window, position);
 
     for (const auto type : { ButtonPress, ButtonRelease })
     {
