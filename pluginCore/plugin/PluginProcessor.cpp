@@ -91,7 +91,7 @@ PluginProcessor::PluginProcessor (juce::AudioProcessorValueTreeState::ParameterL
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, &undoManager, "PARAMS", std::move (layout)),
+      apvts (*this, undoManager, "PARAMS", std::move (layout)),
       dataTree (SettingsIds::dataTree),
       settingsTree (SettingsIds::settingsTree),
       presetsManager (*this, folders)
@@ -322,7 +322,7 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::createStateXml (bool withEdit
     auto xml = std::make_unique<juce::XmlElement> (getStateTagName());
     xml->setAttribute (versionAttribute, getVersionString (false));
 
-    if (auto parameters = apvts.copyState().createXml())
+    if (auto parameters = apvts.copyCurrentState().createXml())
         xml->addChildElement (parameters.release());
 
     if (withEditorState)
@@ -443,15 +443,17 @@ void PluginProcessor::applyParameters (const juce::XmlElement& parametersXml)
 
     auto loaded = juce::ValueTree::fromXml (parametersXml);
     replaceNonFiniteValues (loaded, apvts);
-    apvts.replaceState (loaded);
 
-    // Hosts record the locked parameters as touched back to their old values.
-    for (const auto& [parameter, value] : lockedValues)
+    apvts.replaceStateWithoutUndo (loaded, [&lockedValues]
     {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-        parameter->endChangeGesture();
-    }
+        // Hosts record the locked parameters as touched back to their old values.
+        for (const auto& [parameter, value] : lockedValues)
+        {
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+            parameter->endChangeGesture();
+        }
+    });
 }
 
 } // namespace ov::pluginCore

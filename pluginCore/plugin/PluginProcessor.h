@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pluginCore/localisation/LocalisedStringsManager.h"
+#include "pluginCore/plugin/ParameterTree.h"
 #include "pluginCore/storage/PluginSettings.h"
 #include "pluginCore/presets/PresetFolders.h"
 #include "pluginCore/presets/PresetsManager.h"
@@ -228,7 +229,9 @@ public:
 
     PresetsManager& getPresetsManager() noexcept { return presetsManager; }
 
-    /** Records the parameter changes; the editor's undo and redo act on it. Message thread. */
+    /** Records the user's gestures in the editor, one undo step each (host
+        automation and loads are none); the editor's undo and redo act on it.
+        Message thread. */
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
 
 private:
@@ -236,8 +239,9 @@ private:
     juce::UndoManager undoManager;
 
 public:
-    /** The parameters. Message thread for the tree; parameter values on any thread. */
-    juce::AudioProcessorValueTreeState apvts;
+    /** The parameters. Message thread for the tree; parameter values on any
+        thread. Only the editor's gestures become undo steps. */
+    ParameterTree apvts;
 
     /** Free-form trees the product may fill; saved with the state. Message thread. */
     juce::ValueTree dataTree;

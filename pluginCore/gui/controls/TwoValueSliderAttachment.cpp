@@ -114,6 +114,17 @@ struct TwoValueSliderAttachment::Pimpl : public AttachedParamsControlBase,
 
     void sliderDragEnded (juce::Slider*) override
     {
+        // The slider tells a two-value drag asynchronously, so the dragged
+        // thumb's last move may not have reached its parameter yet: it goes
+        // in now, inside the gesture (and so inside its undo step).
+        if (! juce::ModifierKeys::currentModifiers.isRightButtonDown())
+        {
+            if (draggedThumb == 1)
+                writeThumb (minParameterID, slider.getMinValue());
+            else
+                writeThumb (maxParameterID, slider.getMaxValue());
+        }
+
         if (auto* parameter = state.getParameter (draggedThumb == 1 ? minParameterID : maxParameterID))
             parameter->endChangeGesture();
     }

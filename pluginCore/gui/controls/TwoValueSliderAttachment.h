@@ -9,7 +9,8 @@ namespace ov::pluginCore
 
 /** Keeps a two-thumb slider's minimum on one parameter of a tree and its
     maximum on another: both ways, with host gestures and undo transactions
-    for drags.
+    for drags. A drag's last move reaches its parameter before the gesture
+    ends, although the slider reports two-value drags asynchronously.
 
     Both thumbs use the first parameter's range and texts. A parameter change
     that pushes one thumb past the other drags the other along (and writes it

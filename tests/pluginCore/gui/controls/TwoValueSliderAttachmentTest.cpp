@@ -25,7 +25,8 @@ protected:
     }
 
     /** Drags one thumb with the mouse from its position to the position of a value. */
-    void dragThumb (int thumb, double toValue)
+    /** Presses a thumb and drags it to a value; releases it unless told not to. */
+    void dragThumb (int thumb, double toValue, bool thenRelease = true)
     {
         const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
         const juce::Point<float> from (slider.getPositionOfValue (thumb == 1 ? slider.getMinValue() : slider.getMaxValue()), 10.0f);
@@ -34,7 +35,9 @@ protected:
         slider.mouseDown (makeMouseEvent (slider, from, left));
         ASSERT_EQ (slider.getThumbBeingDragged(), thumb);
         slider.mouseDrag (makeMouseEvent (slider, to, left));
-        slider.mouseUp (makeMouseEvent (slider, to, {}));
+
+        if (thenRelease)
+            slider.mouseUp (makeMouseEvent (slider, to, {}));
     }
 
     /** A host's automation on a thread of its own: both parameters change
@@ -147,7 +150,7 @@ TEST_F (TwoValueSliderAttachmentTest, AThumbJustMovedByTheUserIsNotPulledBackByT
 
     // A drag tells the slider's listeners asynchronously, so for a moment the
     // thumb is ahead of its parameter; the max parameter changes just then.
-    dragThumb (1, 1000.0);
+    dragThumb (1, 1000.0, false);
     const auto dragged = slider.getMinValue();
     ASSERT_GT (dragged, 900.0);
     EXPECT_EQ (processor.value ("low"), 200.0f);
@@ -159,6 +162,9 @@ TEST_F (TwoValueSliderAttachmentTest, AThumbJustMovedByTheUserIsNotPulledBackByT
     ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("low") != 200.0f; }, 2000));
     EXPECT_EQ (processor.value ("low"), (float) dragged);
     EXPECT_EQ (processor.value ("high"), 7000.0f);
+
+    slider.mouseUp (makeMouseEvent (slider, { slider.getPositionOfValue (dragged), 10.0f }, {}));
+    EXPECT_EQ (processor.value ("low"), (float) dragged);
 }
 
 TEST_F (TwoValueSliderAttachmentTest, ABurstOfChangesFromAnotherThreadLandsTheLatestValueOfEachParameter)
