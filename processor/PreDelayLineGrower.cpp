@@ -34,11 +34,7 @@ PreDelayLineGrower::~PreDelayLineGrower()
 {
     // Waits however long a ring takes to be made: killing the thread would
     // leave its memory in an unknown state.
-    stopThread (-1);
-
-    // Then frees whatever is still on its way, in either direction.
-    std::unique_ptr<Delivery> waiting (delivered.exchange (nullptr));
-    std::unique_ptr<Delivery> handedBack (returned.exchange (nullptr));
+    stop();
 }
 
 void PreDelayLineGrower::start()
@@ -50,6 +46,18 @@ void PreDelayLineGrower::start()
 void PreDelayLineGrower::stop()
 {
     stopThread (-1);
+
+    // No audio runs while stopped, so whatever is on its way, in either
+    // direction, can be freed here. The next worker starts from nothing out,
+    // as it believes: left out, a delivery would be overwritten, and lost,
+    // by the one that worker sends.
+    freeWhatIsOnItsWay();
+}
+
+void PreDelayLineGrower::freeWhatIsOnItsWay() noexcept
+{
+    std::unique_ptr<Delivery> waiting (delivered.exchange (nullptr, std::memory_order_acquire));
+    std::unique_ptr<Delivery> handedBack (returned.exchange (nullptr, std::memory_order_acquire));
 }
 
 void PreDelayLineGrower::request (int numSamples) noexcept

@@ -41,8 +41,9 @@ public:
 
     /** Stops the worker while no audio runs (letting a ring that is being
         made finish first), so that an instance the host has put aside keeps
-        no thread waking. What is on its way stays for the next start.
-        Never on the audio thread. */
+        no thread waking, and frees whatever is on its way: the next start
+        makes the rings again if they are still wanted. Never on the audio
+        thread, and never while audio runs. */
     void stop();
 
     /** Asks for lines of numSamples samples; 0 (or anything the lines
@@ -62,6 +63,7 @@ private:
     struct Delivery;
 
     void run() override;
+    void freeWhatIsOnItsWay() noexcept;
 
     std::atomic<int> requestedSize { 0 };
     std::atomic<Delivery*> delivered { nullptr };

@@ -182,3 +182,37 @@ TEST (PreDelayLineGrower, AStoppedWorkerServesNothingUntilStartedAgain)
     grower.start();
     ASSERT_TRUE (pollUntil ([&] { grower.takeDelivery (lines); return lines[0].getSize() == 3000; }));
 }
+
+// A host releases and prepares again while rings it asked for are ready: a
+// restarted worker must not send new rings over those still on their way,
+// which would lose them.
+TEST (PreDelayLineGrower, RestartsWhileRingsAreOnTheirWayLoseNothing)
+{
+    constexpr int bigRing = 1 << 20; // 4 MB a line
+
+    const auto before = bytesInUse();
+
+    {
+        Lines lines;
+        prepareLines (lines, 1000);
+        PreDelayLineGrower grower;
+
+        for (int round = 0; round < 5; ++round)
+        {
+            grower.start();
+            grower.request (bigRing);
+            ASSERT_TRUE (pollUntil ([&] { return grower.hasDelivery(); }));
+            juce::Thread::sleep (50); // a few more of the worker's looks
+            grower.stop();
+        }
+
+        // A request after the restarts is still met.
+        grower.start();
+        grower.request (bigRing);
+        ASSERT_TRUE (pollUntil ([&] { grower.takeDelivery (lines); return lines[0].getSize() == bigRing; }));
+        EXPECT_EQ (lines[1].getSize(), bigRing);
+    }
+
+    // Each lost delivery would be 8 MB.
+    EXPECT_LT ((double) bytesInUse(), (double) before + 1.0e6);
+}
