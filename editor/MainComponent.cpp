@@ -240,8 +240,10 @@ MainComponent::MainComponent (SavuAudioProcessor& owner)
       highCutSlider (makeControl<&MainComponent::getHighCutSlider> (owner)),
       drySlider (makeControl<&MainComponent::getDrySlider> (owner)),
       wetSlider (makeControl<&MainComponent::getWetSlider> (owner)),
-      sizeTyping (sizeSlider.getSlider(), [this] { widenCaptionWhenLeft (sizeSlider, sizeLabel, sizeTyping); }),
-      diffusionTyping (diffusionSlider.getSlider(), [this] { widenCaptionWhenLeft (diffusionSlider, diffusionLabel, diffusionTyping); })
+      sizeTyping (sizeSlider.getSlider(), [this] { narrowCaption (sizeSlider, sizeLabel); },
+                  [this] { widenCaptionWhenLeft (sizeSlider, sizeLabel, sizeTyping); }),
+      diffusionTyping (diffusionSlider.getSlider(), [this] { narrowCaption (diffusionSlider, diffusionLabel); },
+                       [this] { widenCaptionWhenLeft (diffusionSlider, diffusionLabel, diffusionTyping); })
 {
     jassert (eachControlHasOneRow());
 
@@ -492,7 +494,7 @@ void MainComponent::mouseEnter (const juce::MouseEvent& event)
 {
     for (auto [control, caption] : { std::pair (&sizeSlider, &sizeLabel), std::pair (&diffusionSlider, &diffusionLabel) })
         if (isOnFader (event, *control) && control->isMouseOverOrDragging (true))
-            caption->setSize (juce::jmax (0, truncated (control->getWidth(), 0.7f)), caption->getHeight());
+            narrowCaption (*control, *caption);
 }
 
 void MainComponent::mouseExit (const juce::MouseEvent& event)
@@ -504,6 +506,11 @@ void MainComponent::mouseExit (const juce::MouseEvent& event)
 
     if (isOnFader (event, diffusionSlider))
         widenCaptionWhenLeft (diffusionSlider, diffusionLabel, diffusionTyping);
+}
+
+void MainComponent::narrowCaption (SliderControl& control, juce::Label& caption)
+{
+    caption.setSize (juce::jmax (0, truncated (control.getWidth(), 0.7f)), caption.getHeight());
 }
 
 void MainComponent::widenCaptionWhenLeft (SliderControl& control, juce::Label& caption, const ValueBoxEditWatcher& typing)

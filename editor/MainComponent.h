@@ -126,6 +126,10 @@ private:
     /** True for an event of the control's slider or of one of its children. */
     static bool isOnFader (const juce::MouseEvent& event, SliderControl& control) noexcept;
 
+    /** The caption's width cut to 70 % of its control's, which uncovers the
+        value box at the control's right. */
+    static void narrowCaption (SliderControl& control, juce::Label& caption);
+
     /** The full width again for the caption of a control that the pointer
         has left and whose value is not being typed. */
     static void widenCaptionWhenLeft (SliderControl& control, juce::Label& caption, const ValueBoxEditWatcher& typing);
@@ -188,7 +192,9 @@ private:
 
     std::atomic<bool> parametersChanged { true };
 
-    /** The size and diffusion values being typed keep their captions narrow. */
+    /** The size and diffusion values being typed keep their captions narrow,
+        however their text editors were opened: by a click, or by the Tab key
+        with the pointer elsewhere. */
     ValueBoxEditWatcher sizeTyping;
     ValueBoxEditWatcher diffusionTyping;
 

@@ -1,7 +1,9 @@
 #include "editor/ValueBoxEditWatcher.h"
 
-ValueBoxEditWatcher::ValueBoxEditWatcher (juce::Slider& sliderToWatch, std::function<void()> onEnded)
+ValueBoxEditWatcher::ValueBoxEditWatcher (juce::Slider& sliderToWatch, std::function<void()> onStarted,
+                                          std::function<void()> onEnded)
     : slider (sliderToWatch),
+      onEditingStarted (std::move (onStarted)),
       onEditingEnded (std::move (onEnded))
 {
     slider.addComponentListener (this);
@@ -24,6 +26,11 @@ bool ValueBoxEditWatcher::isEditing() const
 void ValueBoxEditWatcher::componentChildrenChanged (juce::Component&)
 {
     followValueBox();
+}
+
+void ValueBoxEditWatcher::editorShown (juce::Label*, juce::TextEditor&)
+{
+    onEditingStarted();
 }
 
 void ValueBoxEditWatcher::editorHidden (juce::Label*, juce::TextEditor&)

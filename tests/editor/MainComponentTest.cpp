@@ -765,53 +765,100 @@ TEST_F (MainComponentTest, TheCaptionStaysNarrowWhileThePointerIsOnTheFadersValu
 }
 
 // Users move the pointer away while they type a value: the caption must not
-// widen back over what they type.
+// widen back over what they type. Nor may it cover a value reached with the
+// Tab key while the pointer is elsewhere: there it was never narrowed.
 TEST_F (MainComponentTest, TheCaptionStaysNarrowWhileTheFadersValueIsTypedWithThePointerAway)
 {
     SKIP_WITHOUT_DISPLAY();
 
     savu::test::SyntheticMouseWindow mouse (view);
+    auto* peer = mouse.getPeer();
+    ASSERT_NE (peer, nullptr);
+    const juce::Point<float> away (5.0f, 5.0f);
+    auto& sizeBox = *findValueBox (view.getSizeSlider().getSlider());
 
-    for (auto [control, caption] : captionedFaders())
+    const auto centreOf = [this] (juce::Component& component)
+    { return view.getLocalArea (&component, component.getLocalBounds()).getCentre().toFloat(); };
+
+    struct Case
     {
-        SCOPED_TRACE (control->getParameterIDs()[0]);
-        auto& slider = control->getSlider();
+        const char* name;
+        SliderControl& control;
+        juce::Label& caption;
+        bool byTab;
+        double typedProportion; // of the fader's length, a value it does not hold yet
+    };
+
+    const Case cases[] = {
+        { "size-clicked", view.getSizeSlider(), view.getSizeLabel(), false, 0.35 },
+        { "diffusion-clicked", view.getDiffusionSlider(), view.getDiffusionLabel(), false, 0.35 },
+        { "diffusion-by-tab-from-size", view.getDiffusionSlider(), view.getDiffusionLabel(), true, 0.6 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto& slider = c.control.getSlider();
         juce::Component::SafePointer<juce::Label> valueBox (findValueBox (slider));
         ASSERT_NE (valueBox, nullptr);
 
-        const auto full = caption->getBounds();
-        const auto narrow = narrowed (full, *control);
-        const juce::Point<float> away (5.0f, 5.0f);
+        const auto full = c.caption.getBounds();
+        const auto narrow = narrowed (full, c.control);
+        ASSERT_EQ (full.getWidth(), c.control.getWidth());
 
-        // Onto the strip, which uncovers the value, then a click on the value.
-        mouse.moveTo (control->getBounds().getRelativePoint (0.3f, 0.8f).toFloat());
-        mouse.click (view.getLocalArea (valueBox, valueBox->getLocalBounds()).getCentre().toFloat());
-        ASSERT_TRUE (valueBox->isBeingEdited());
+        // Onto the strip, which uncovers the value, then a click on the
+        // value: on this fader's own, or on Size's to start the Tab presses.
+        const auto clickedControl = c.byTab ? &view.getSizeSlider() : &c.control;
+        auto& clickedBox = c.byTab ? sizeBox : *valueBox;
+        mouse.moveTo (clickedControl->getBounds().getRelativePoint (0.3f, 0.8f).toFloat());
+        mouse.click (centreOf (clickedBox));
+        ASSERT_TRUE (clickedBox.isBeingEdited());
+        mouse.moveTo (away);
+        ASSERT_FALSE (clickedControl->isMouseOver (true));
+
+        if (c.byTab)
+        {
+            // Through the window, as the keyboard sends it: the focus moves
+            // from box to box, and each box it reaches opens its editor.
+            int presses = 0;
+
+            while (! valueBox->isBeingEdited() && presses < 10)
+            {
+                ++presses;
+                EXPECT_TRUE (peer->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey)));
+            }
+
+            ASSERT_TRUE (valueBox->isBeingEdited()) << "not reached after " << presses << " Tab presses";
+            EXPECT_FALSE (sizeBox.isBeingEdited());
+            EXPECT_EQ (view.getSizeLabel().getWidth(), view.getSizeSlider().getWidth())
+                << "Size's caption once its typing ended with the pointer away";
+        }
+
+        ASSERT_FALSE (c.control.isMouseOver (true));
         auto* textEditor = valueBox->getCurrentTextEditor();
         ASSERT_NE (textEditor, nullptr);
+        ASSERT_TRUE (textEditor->hasKeyboardFocus (false));
+        EXPECT_EQ (c.caption.getBounds(), narrow) << "with the editor open and the pointer away";
 
         // Typed key by key over the selected old value, once the editor has
         // settled, as a user types.
         savu::test::pumpMessagesFor (50);
-        const auto typed = slider.getTextFromValue (slider.proportionOfLengthToValue (0.35));
+        const auto typed = slider.getTextFromValue (slider.proportionOfLengthToValue (c.typedProportion));
         ASSERT_NE (typed, slider.getTextFromValue (slider.getValue()));
 
         for (const auto character : typed)
-            textEditor->keyPressed (juce::KeyPress (character, {}, character));
+            EXPECT_TRUE (peer->handleKeyPress (juce::KeyPress (character, {}, character)));
 
         savu::test::pumpMessagesFor (50);
         ASSERT_EQ (textEditor->getText(), typed);
-
-        mouse.moveTo (away);
-        ASSERT_FALSE (control->isMouseOver (true));
-        EXPECT_EQ (caption->getBounds(), narrow) << "while typing with the pointer away";
+        EXPECT_EQ (c.caption.getBounds(), narrow) << "while typing with the pointer away";
 
         // What is typed is drawn: the caption lies above the controls, so
         // over the editor it would hide the text.
         const auto editorArea = view.getLocalArea (textEditor, textEditor->getLocalBounds());
         const auto textColour = textEditor->findColour (juce::TextEditor::textColourId);
         const auto image = view.createComponentSnapshot (view.getLocalBounds(), true, 1.0f);
-        savu::test::saveSnapshot (image, "typing-" + control->getParameterIDs()[0] + "-pointer-away.png");
+        savu::test::saveSnapshot (image, juce::String ("typing-") + c.name + "-pointer-away.png");
         EXPECT_GT (savu::test::countPixelsWhere (image, editorArea, [textColour] (juce::Colour pixel)
                                                  { return savu::test::coloursMatch (pixel, textColour, 40); }),
                    10)
@@ -819,10 +866,10 @@ TEST_F (MainComponentTest, TheCaptionStaysNarrowWhileTheFadersValueIsTypedWithTh
 
         // Return, with the pointer still away: the value applies and the
         // caption takes its full width again.
-        EXPECT_TRUE (textEditor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+        EXPECT_TRUE (peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey)));
         ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return valueBox == nullptr || ! valueBox->isBeingEdited(); }, 1000));
         EXPECT_EQ (slider.getTextFromValue (slider.getValue()), typed);
-        EXPECT_EQ (caption->getBounds(), full) << "after Return";
+        EXPECT_EQ (c.caption.getBounds(), full) << "after Return";
     }
 }
 
