@@ -161,29 +161,27 @@ TEST_P (UndoAfterAGestureTest, UndoRestoresTheDraggedValueAloneAndKeepsTheAutoma
     const auto automated = valuesOfEveryParameter();
     ASSERT_NE (automated.at (dragged), afterDrag) << "the automation did not reach the dragged parameter";
 
+    // After undo and after redo: the dragged parameter where that step
+    // leaves it, every other one where the automation left it.
+    const auto expectOnlyTheDraggedParameterAt = [&] (float expected, const char* step)
+    {
+        for (const auto& [id, value] : valuesOfEveryParameter())
+        {
+            if (id == dragged)
+                EXPECT_NEAR (value, expected, std::abs (expected) * 1.0e-5f) << step << " must set " << id << " as the drag found or left it";
+            else
+                EXPECT_EQ (value, automated.at (id)) << step << " must leave the automated " << id << " alone";
+        }
+    };
+
     EXPECT_EQ (undoManager.getUndoDescriptions().size(), 1) << "the drag and nothing else is one undo step";
     ASSERT_TRUE (undoManager.undo());
     pumpMessagesFor (300);
+    expectOnlyTheDraggedParameterAt (beforeDrag, "undo");
 
-    for (const auto& [id, value] : valuesOfEveryParameter())
-    {
-        if (id == dragged)
-            EXPECT_NEAR (value, beforeDrag, std::abs (beforeDrag) * 1.0e-5f) << "undo must return " << id << " to its value from before the drag";
-        else
-            EXPECT_EQ (value, automated.at (id)) << "undo must leave the automated " << id << " alone";
-    }
-
-    // Redo brings back the drag, and nothing of the automation either.
     ASSERT_TRUE (undoManager.redo());
     pumpMessagesFor (300);
-
-    for (const auto& [id, value] : valuesOfEveryParameter())
-    {
-        if (id == dragged)
-            EXPECT_NEAR (value, afterDrag, std::abs (afterDrag) * 1.0e-5f) << "redo must return " << id << " to where the drag left it";
-        else
-            EXPECT_EQ (value, automated.at (id)) << "redo must leave the automated " << id << " alone";
-    }
+    expectOnlyTheDraggedParameterAt (afterDrag, "redo");
 }
 
 INSTANTIATE_TEST_SUITE_P (
