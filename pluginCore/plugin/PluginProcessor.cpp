@@ -1,6 +1,5 @@
 #include "pluginCore/plugin/PluginProcessor.h"
 
-#include "pluginCore/plugin/ApproximatelyEqual.h"
 #include "pluginCore/plugin/CopyValueTreeState.h"
 #include "pluginCore/storage/FileUtilities.h"
 #include "pluginCore/gui/shell/PluginEditor.h"
@@ -134,63 +133,61 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     const juce::dsp::ProcessSpec spec { sampleRate,
                                         (juce::uint32) juce::jmax (0, maximumExpectedSamplesPerBlock),
                                         (juce::uint32) getTotalNumOutputChannels() };
-    const auto maxLatency = juce::jmax (0, getMaxLatencySamples (spec));
 
-    if (bypassDelayLine == nullptr || maxLatency > bypassDelayCapacity)
-    {
-        bypassDelayCapacity = maxLatency;
-        bypassDelayLine = std::make_unique<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::None>> (maxLatency);
-    }
-
-    // The delay line needs at least one channel, and the audio callback must
-    // know how many it got: the buffer may carry more (input) channels.
-    bypassDelayChannels = juce::jmax (1, getTotalNumOutputChannels());
-    auto delaySpec = spec;
-    delaySpec.numChannels = (juce::uint32) bypassDelayChannels;
-    bypassDelayLine->prepare (delaySpec);
+    // The buffer may carry more (input) channels than the outputs: only the
+    // outputs are kept in time.
+    bypassCrossfader.prepare (sampleRate, getTotalNumOutputChannels(), juce::jmax (0, getMaxLatencySamples (spec)));
 }
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
-
-    if (auto expected = true; stateLoaded.compare_exchange_strong (expected, false))
-        reset();
-
-    processAudioBlock (buffer, midi);
+    processHostBlock (buffer, midi, false);
 }
 
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    if (bypassDelayLine == nullptr)
+    if (! bypassCrossfader.isPrepared())
         return;
 
-    auto& delayLine = *bypassDelayLine;
-    const auto latency = (float) juce::jlimit (0, delayLine.getMaximumDelayInSamples(), getLatencySamples());
+    // The product still runs while its output fades out.
+    const juce::ScopedNoDenormals noDenormals;
+    processHostBlock (buffer, midi, true);
+}
 
-    if (! approximatelyEqual (delayLine.getDelay(), latency))
-        delayLine.setDelay (latency);
+void PluginProcessor::processHostBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool hostBypassed)
+{
+    bypassCrossfader.setLatencySamples (getLatencySamples());
+    const auto product = bypassCrossfader.pushInput (buffer, hostBypassed);
 
-    buffer.setNotClear();
-
-    const auto numSamples = buffer.getNumSamples();
-    const auto delayedChannels = juce::jmin (buffer.getNumChannels(), bypassDelayChannels);
-
-    for (int channel = 0; channel < delayedChannels; ++channel)
+    if (product.runs)
     {
-        auto* samples = buffer.getWritePointer (channel);
+        // While a bypass keeps the product silent, a load waits for its return.
+        auto expected = true;
+        const auto loaded = stateLoaded.compare_exchange_strong (expected, false);
 
-        for (int i = 0; i < numSamples; ++i)
+        if (loaded || product.restartsFromSilence)
+            reset();
+
+        // A bypassed product takes no MIDI: it is fading out, and is reset
+        // before it plays again. (Clearing keeps the buffer's memory.)
+        noMidiWhileBypassed.clear();
+        auto& events = hostBypassed ? noMidiWhileBypassed : midi;
+
+        if (product.numSamples == buffer.getNumSamples())
         {
-            delayLine.pushSample (channel, samples[i]);
-            samples[i] = delayLine.popSample (channel);
+            processAudioBlock (buffer, events);
+        }
+        else
+        {
+            // The end of a fade-out: the product is silenced after it, so it
+            // processes only the fading samples.
+            juce::AudioBuffer<float> fading (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), product.numSamples);
+            processAudioBlock (fading, events);
         }
     }
 
-    // A channel the delay was not prepared for cannot be kept in time with
-    // the others; silence is safer than an early copy.
-    for (int channel = delayedChannels; channel < buffer.getNumChannels(); ++channel)
-        buffer.clear (channel, 0, numSamples);
+    bypassCrossfader.mixOutput (buffer);
 }
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()

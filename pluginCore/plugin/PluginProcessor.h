@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pluginCore/localisation/LocalisedStringsManager.h"
+#include "pluginCore/plugin/BypassCrossfader.h"
 #include "pluginCore/plugin/ParameterTree.h"
 #include "pluginCore/storage/PluginSettings.h"
 #include "pluginCore/presets/PresetFolders.h"
@@ -21,7 +22,8 @@ class PluginEditor;
 /** The base of a product's audio processor. It does every host-facing job
     that is the same for all products: preparation, the audio callback with
     denormals flushed and a reset after each state or preset load, a host
-    bypass delayed by the reported latency, state saving and restoring,
+    bypass delayed by the reported latency that fades in and out without a
+    click (BypassCrossfader), state saving and restoring,
     locked parameters, presets, and editor creation. The product fills the
     pure hooks and owns its DSP.
 
@@ -62,15 +64,19 @@ public:
         the product's maximum latency (the delay line only ever grows). */
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
 
-    /** Flushes denormals to zero, resets the product once if a state or
-        preset was loaded since the last block, then runs processAudioBlock. */
+    /** Flushes denormals to zero, feeds the bypass delay, resets the product
+        once if a state or preset was loaded since the last block (or if a
+        bypass had silenced it), then runs processAudioBlock. For 10 ms after
+        a bypass ends, the output fades in from the delayed input. */
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     /** The host's bypass: passes every prepared channel through a delay of
         getLatencySamples() samples (clamped to the delay line's capacity), so
-        the bypassed signal stays in time with the processed one. Channels
-        beyond those prepared are cleared. Before the first preparation the
-        audio passes unchanged. */
+        the bypassed signal stays in time with the processed one. For 10 ms
+        after the bypass starts the product still runs and its output fades
+        out; after that the product is not called until the bypass ends.
+        Channels beyond those prepared are cleared. Before the first
+        preparation the audio passes unchanged. */
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     using juce::AudioProcessor::processBlock;
@@ -138,7 +144,10 @@ public:
     virtual int getMaxLatencySamples (const juce::dsp::ProcessSpec& spec) = 0;
 
     /** The product's audio callback. Audio thread; denormals are already
-        flushed. Must not allocate or lock. */
+        flushed. Must not allocate or lock. While a host bypass fades out, the
+        product gets no MIDI events, and the last call may get only the first
+        samples of the host's block; the product is then not called, and is
+        reset before the first block after the bypass. */
     virtual void processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) = 0;
 
     virtual int getCopyrightYear() = 0;
@@ -253,6 +262,7 @@ protected:
 private:
     void applyParameters (const juce::XmlElement& parametersXml);
     void applyCurrentPreset (const juce::XmlElement& stateXml);
+    void processHostBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool hostBypassed);
 
     std::atomic<double> currentSampleRate { 0.0 };
     juce::SharedResourcePointer<PluginSettings> settings;
@@ -264,9 +274,8 @@ private:
     juce::StringArray lockedParams;
 
     std::atomic<bool> stateLoaded { false };
-    int bypassDelayCapacity = 0;
-    int bypassDelayChannels = 0;
-    std::unique_ptr<juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::None>> bypassDelayLine;
+    BypassCrossfader bypassCrossfader;
+    juce::MidiBuffer noMidiWhileBypassed;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -1,6 +1,7 @@
 // Loads the built VST2 plug-in the way a VST2 host does: dlopen, the
 // VSTPluginMain entry point and the dispatcher, with a host callback of our own.
 
+#include "tests/host/RingingTailBypass.h"
 #include "tests/host/Vst2TestHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -133,4 +134,38 @@ TEST (Vst2Host, RestoredPresetTurnsModifiedWhenTheHostChangesAParameter)
     const auto changed = documentOf (instance.getChunk());
     ASSERT_NE (changed, nullptr);
     EXPECT_EQ (changed->getChildByName ("lastPreset")->getStringAttribute ("dirty"), "1");
+}
+
+TEST (Vst2Host, TheHostsBypassFadesARingingTailWithoutAClick)
+{
+    constexpr int blockSize = 64;
+    Vst2TestHost instance (blockSize);
+    ASSERT_NE (instance.getEffect(), nullptr);
+    EXPECT_EQ (instance.dispatch (effCanDo, 0, 0, const_cast<char*> ("bypass")), 1);
+
+    // All wet, as on an effect send, with a long tail: the bypassed signal
+    // and the processed one differ in every sample.
+    ASSERT_EQ (instance.text (effGetParamName, 3), "Feedback");
+    ASSERT_EQ (instance.text (effGetParamName, 22), "Enable Dry Signal");
+    instance.setParameter (3, 0.9f);
+    instance.setParameter (22, 0.0f);
+
+    const savu::test::RingingTailBypass run (
+        blockSize,
+        [&] (juce::AudioBuffer<float>& block) { instance.processReplacing (block); },
+        [&] (bool bypassed) { instance.setBypassed (bypassed); });
+
+    ASSERT_NE (run.getBypassOn(), 0u) << "the tail never rang loud enough after 1 s";
+    ASSERT_NE (run.getBypassOff(), 0u);
+
+    const auto latency = instance.getEffect()->initialDelay;
+    const auto own = run.largestJumpElsewhere();
+    EXPECT_GT (run.hardSwitchJumpOn (latency), 2.0f * own) << "a hard switch on would click";
+
+    EXPECT_LE (run.largestJumpAcross (run.getBypassOn()), own) << "switching on";
+    EXPECT_LE (run.largestJumpAcross (run.getBypassOff()), own) << "switching off";
+
+    const auto settled = run.getBypassOn() + savu::test::RingingTailBypass::fadeSamples;
+    EXPECT_EQ (run.firstDifferenceFromDelayedInput (settled, run.getBypassOff(), latency), run.getBypassOff())
+        << "bypassed from " << settled;
 }

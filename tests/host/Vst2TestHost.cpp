@@ -98,9 +98,20 @@ std::vector<float> Vst2TestHost::getParameterValues()
     return values;
 }
 
+void Vst2TestHost::setBypassed (bool shouldBeBypassed)
+{
+    dispatch (effSetBypass, 0, shouldBeBypassed ? 1 : 0);
+}
+
 void Vst2TestHost::processReplacing (float** channels, VstInt32 numSamples)
 {
     effect->processReplacing (effect, channels, channels, numSamples);
+}
+
+void Vst2TestHost::processReplacing (juce::AudioBuffer<float>& buffer)
+{
+    // VST2 names its channel arrays without const; the plug-in writes the samples, not the array.
+    processReplacing (const_cast<float**> (buffer.getArrayOfWritePointers()), buffer.getNumSamples());
 }
 
 } // namespace savu::test

@@ -2,7 +2,7 @@
 
 #include "formats/vst2/pluginterfaces/vst2.x/aeffectx.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <vector>
 
@@ -47,8 +47,15 @@ public:
     /** Every parameter's normalised value, in host index order. */
     std::vector<float> getParameterValues();
 
+    /** The host's bypass (effSetBypass): the plug-in keeps being called and
+        bypasses itself. */
+    void setBypassed (bool shouldBeBypassed);
+
     /** Processes the channels in place, as hosts that replace their buffers do. */
     void processReplacing (float** channels, VstInt32 numSamples);
+
+    /** The same with every channel of a buffer, in place. */
+    void processReplacing (juce::AudioBuffer<float>& buffer);
 
 private:
     static VstIntPtr VSTCALLBACK hostCallback (AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float);

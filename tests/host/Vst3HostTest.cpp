@@ -1,3 +1,4 @@
+#include "tests/host/RingingTailBypass.h"
 #include "tests/host/Vst3TestHost.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -154,4 +155,42 @@ TEST_F (Vst3HostTest, ProcessesNoiseWithChangingParametersAndRestoresState)
     // Switches and steps store their snapped value, so compare what the host shows.
     for (int index = 0; index < numOwnParameters; ++index)
         EXPECT_EQ (restored->getParameters()[index]->getCurrentValueAsText(), parameters[index]->getCurrentValueAsText()) << index;
+}
+
+TEST_F (Vst3HostTest, TheHostsBypassFadesARingingTailWithoutAClick)
+{
+    constexpr int blockSize = 64;
+    instance->prepareToPlay (savu::test::RingingTailBypass::sampleRate, blockSize);
+
+    // All wet, as on an effect send, with a long tail: the bypassed signal
+    // and the processed one differ in every sample.
+    const auto& parameters = instance->getParameters();
+    ASSERT_EQ (parameters[3]->getName (128), "Feedback");
+    ASSERT_EQ (parameters[22]->getName (128), "Enable Dry Signal");
+    parameters[3]->setValueNotifyingHost (0.9f);
+    parameters[22]->setValueNotifyingHost (0.0f);
+
+    // The bypass that JUCE's VST3 client adds for the host.
+    auto* bypass = instance->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+
+    juce::MidiBuffer midi;
+    const savu::test::RingingTailBypass run (
+        blockSize,
+        [&] (juce::AudioBuffer<float>& block) { instance->processBlock (block, midi); },
+        [&] (bool bypassed) { bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f); });
+
+    ASSERT_NE (run.getBypassOn(), 0u) << "the tail never rang loud enough after 1 s";
+    ASSERT_NE (run.getBypassOff(), 0u);
+
+    const auto latency = instance->getLatencySamples();
+    const auto own = run.largestJumpElsewhere();
+    EXPECT_GT (run.hardSwitchJumpOn (latency), 2.0f * own) << "a hard switch on would click";
+
+    EXPECT_LE (run.largestJumpAcross (run.getBypassOn()), own) << "switching on";
+    EXPECT_LE (run.largestJumpAcross (run.getBypassOff()), own) << "switching off";
+
+    const auto settled = run.getBypassOn() + savu::test::RingingTailBypass::fadeSamples;
+    EXPECT_EQ (run.firstDifferenceFromDelayedInput (settled, run.getBypassOff(), latency), run.getBypassOff())
+        << "bypassed from " << settled;
 }

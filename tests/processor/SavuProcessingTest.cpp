@@ -584,7 +584,12 @@ TEST_F (SavuProcessingTest, LongAndExtremeRunsStayFiniteWithoutAllocating)
         if (block % 10 == 0)
             processor.apvts.getParameter (ParameterIds::freeze)->setValueNotifyingHost (block % 20 == 0 ? 1.0f : 0.0f);
 
-        processor.processBlock (buffer, midi);
+        // The host bypasses now and then: the wet path fades out, stops, and
+        // is reset on the audio thread when the bypass ends.
+        if (block % 30 >= 20)
+            processor.processBlockBypassed (buffer, midi);
+        else
+            processor.processBlock (buffer, midi);
 
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < 1000; ++i)

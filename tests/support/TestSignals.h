@@ -73,6 +73,18 @@ inline double energy (const std::vector<float>& x, size_t from = 0)
     return sum;
 }
 
+/** The largest difference between neighbouring samples in [from, to):
+    a click stands out as a jump far above the signal's own. */
+inline float largestJump (const std::vector<float>& x, size_t from, size_t to)
+{
+    float largest = 0.0f;
+
+    for (auto n = juce::jmax ((size_t) 1, from); n < juce::jmin (to, x.size()); ++n)
+        largest = juce::jmax (largest, std::abs (x[n] - x[n - 1]));
+
+    return largest;
+}
+
 /** The root mean square of samples [from, to). */
 inline double rms (const std::vector<float>& x, size_t from, size_t to)
 {

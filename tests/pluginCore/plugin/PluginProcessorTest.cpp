@@ -1,9 +1,12 @@
 #include "tests/pluginCore/support/ProcessorFixture.h"
 #include "tests/pluginCore/support/TestEditor.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/LockCounter.h"
+#include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 using savu::test::ProcessorFixture;
@@ -376,4 +379,277 @@ TEST_F (PluginProcessorTest, AudioCallbacksAllocateNothingAfterPreparation)
     EXPECT_EQ (allocations.getCount(), 0);
     EXPECT_EQ (processor.resetCount, 1);
     EXPECT_TRUE (manager().isDirty());
+}
+
+//==============================================================================
+// The host's bypass, switched while the product's output differs from its
+// input in every sample: a drone (0.53 to 1.07 on the left) against a 1 kHz
+// sine of 0.25 at the input.
+namespace
+{
+constexpr double bypassRate = 48000.0;
+constexpr int fadeLength = 480; // 10 ms at 48 kHz
+constexpr float droneLevel = 0.8f;
+
+float bypassInput (int channel, juce::int64 sample)
+{
+    const auto value = 0.25f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * (double) sample / bypassRate);
+    return channel == 0 ? value : -value;
+}
+
+/** What a host heard, per channel, and the input it sent. */
+struct BypassRun
+{
+    std::vector<float> input[2], output[2];
+};
+
+/** Sends numBlocks blocks of the input through the processor, each one
+    processed or bypassed as bypassedAt (block index) says. */
+BypassRun runBlocks (TestProcessor& processor, int blockSize, int numBlocks, const std::function<bool (int)>& bypassedAt)
+{
+    BypassRun run;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const auto value = bypassInput (channel, (juce::int64) block * blockSize + i);
+                buffer.setSample (channel, i, value);
+                run.input[channel].push_back (value);
+            }
+        }
+
+        if (bypassedAt (block))
+            processor.processBlockBypassed (buffer, midi);
+        else
+            processor.processBlock (buffer, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                run.output[channel].push_back (buffer.getSample (channel, i));
+    }
+
+    return run;
+}
+
+float delayedInput (const BypassRun& run, int channel, size_t sample, int latency)
+{
+    return sample < (size_t) latency ? 0.0f : run.input[channel][sample - (size_t) latency];
+}
+
+/** The product's gain at a sample of a fade, read back from the output: 1
+    where it is the product's output, 0 where it is the delayed input. */
+float productGainAt (const BypassRun& run, size_t sample, float product, float delayed)
+{
+    return (run.output[0][sample] - delayed) / (product - delayed);
+}
+
+/** The largest jump of each channel in [from, to), the larger of the two. */
+float largestJumpOf (const BypassRun& run, size_t from, size_t to)
+{
+    return juce::jmax (savu::test::largestJump (run.output[0], from, to), savu::test::largestJump (run.output[1], from, to));
+}
+
+class PluginProcessorBypassTest : public PluginProcessorTest
+{
+protected:
+    void prepareDrone (int blockSize, int latency)
+    {
+        processor.droneLevel = droneLevel;
+        processor.maxLatencySamples = latency;
+        processor.setLatencySamples (latency);
+        processor.prepareToPlay (bypassRate, blockSize);
+    }
+
+    float droneAt (juce::int64 samplesSinceReset, int channel = 0) const
+    {
+        return TestProcessor::droneSample (droneLevel, bypassRate, samplesSinceReset, channel);
+    }
+
+    /** Processed for 0.1 s, bypassed for 0.1 s, processed for 0.1 s. */
+    void expectFadesEachWay (int blockSize, int latency)
+    {
+        processor.processedSamples = 0;
+        processor.resetCount = 0;
+        prepareDrone (blockSize, latency);
+
+        const auto blocksPerPart = (4800 + blockSize - 1) / blockSize;
+        const auto bypassOn = (size_t) (blocksPerPart * blockSize);
+        const auto bypassOff = 2 * bypassOn;
+        const auto run = runBlocks (processor, blockSize, 3 * blocksPerPart,
+                                    [&] (int block) { return block >= blocksPerPart && block < 2 * blocksPerPart; });
+        const auto end = run.output[0].size();
+
+        // A switch may not jump further than the signal does elsewhere.
+        const auto own = std::max ({ largestJumpOf (run, 1, bypassOn),
+                                      largestJumpOf (run, bypassOn + fadeLength + 1, bypassOff),
+                                      largestJumpOf (run, bypassOff + fadeLength + 1, end) });
+        EXPECT_LE (largestJumpOf (run, bypassOn - 1, bypassOn + fadeLength + 1), 1.1f * own) << "switching on";
+        EXPECT_LE (largestJumpOf (run, bypassOff - 1, bypassOff + fadeLength + 1), 1.1f * own) << "switching off";
+
+        // Once faded, the bypass is the delayed input and the rest the product's output, exactly.
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            for (auto n = bypassOn + fadeLength; n < bypassOff; ++n)
+                ASSERT_EQ (run.output[channel][n], delayedInput (run, channel, n, latency)) << "channel " << channel << ", sample " << n;
+
+            for (auto n = bypassOff + fadeLength; n < end; ++n)
+                ASSERT_EQ (run.output[channel][n], droneAt ((juce::int64) (n - bypassOff), channel)) << "channel " << channel << ", sample " << n;
+        }
+
+        // The product's gain falls, then rises, by 1/480 a sample.
+        for (int i = 0; i < fadeLength; ++i)
+        {
+            const auto out = bypassOn + (size_t) i;
+            ASSERT_NEAR (productGainAt (run, out, droneAt ((juce::int64) out), delayedInput (run, 0, out, latency)),
+                         1.0f - (float) (i + 1) / fadeLength, 1.0e-4f) << "fading out, sample " << i;
+
+            // The product restarted from its reset when the bypass ended.
+            const auto in = bypassOff + (size_t) i;
+            ASSERT_NEAR (productGainAt (run, in, droneAt (i), delayedInput (run, 0, in, latency)),
+                         (float) (i + 1) / fadeLength, 1.0e-4f) << "fading in, sample " << i;
+        }
+
+        // The product ran until its output had faded out, then not until the
+        // bypass ended, and restarted from a reset.
+        EXPECT_EQ (processor.processedSamples, (juce::int64) (bypassOn + fadeLength + (end - bypassOff)));
+        EXPECT_EQ (processor.resetCount, 1);
+    }
+};
+} // namespace
+
+TEST_F (PluginProcessorBypassTest, FadesEachWayOverTenMillisecondsWithoutAJump)
+{
+    struct Case { int blockSize, latency; };
+
+    // Blocks shorter than the fade, longer than it, and neither dividing it;
+    // latencies shorter and longer than the fade.
+    for (auto c : { Case { 64, 0 }, Case { 512, 0 }, Case { 100, 37 }, Case { 1024, 300 }, Case { 256, 1000 } })
+    {
+        SCOPED_TRACE (juce::String (c.blockSize) + " samples a block, latency " + juce::String (c.latency));
+        expectFadesEachWay (c.blockSize, c.latency);
+    }
+}
+
+TEST_F (PluginProcessorBypassTest, ABypassShorterThanItsFadeTurnsBackWithoutStoppingTheProduct)
+{
+    constexpr int blockSize = 64;
+    prepareDrone (blockSize, 0);
+
+    // Three blocks bypassed: the fade-out is 192 of its 480 samples in.
+    const auto run = runBlocks (processor, blockSize, 40, [] (int block) { return block >= 10 && block < 13; });
+    const size_t bypassOn = 10 * blockSize, bypassOff = 13 * blockSize;
+
+    EXPECT_EQ (processor.resetCount, 0);
+    EXPECT_EQ (processor.processedSamples, 40 * blockSize);
+
+    // From a gain of 0.6 back to 1 over a whole fade.
+    EXPECT_NEAR (productGainAt (run, bypassOff - 1, droneAt ((juce::int64) bypassOff - 1), run.input[0][bypassOff - 1]), 0.6f, 1.0e-4f);
+    EXPECT_NEAR (productGainAt (run, bypassOff + 239, droneAt ((juce::int64) bypassOff + 239), run.input[0][bypassOff + 239]), 0.8f, 1.0e-4f);
+
+    for (auto n = bypassOff + fadeLength; n < run.output[0].size(); ++n)
+        ASSERT_EQ (run.output[0][n], droneAt ((juce::int64) n)) << n;
+
+    const auto own = juce::jmax (largestJumpOf (run, 1, bypassOn), largestJumpOf (run, bypassOff + fadeLength + 1, run.output[0].size()));
+    EXPECT_LE (largestJumpOf (run, bypassOn - 1, bypassOff + fadeLength + 1), 1.1f * own);
+}
+
+TEST_F (PluginProcessorBypassTest, TheFirstBlockAfterAPreparationTakesTheHostsModeAtOnce)
+{
+    constexpr int blockSize = 64;
+    constexpr int latency = 10;
+    prepareDrone (blockSize, latency);
+    runBlocks (processor, blockSize, 4, [] (int) { return false; });
+    const auto processed = processor.processedSamples;
+
+    // Nothing plays across a preparation: there is nothing to fade from.
+    processor.prepareToPlay (bypassRate, blockSize);
+    auto run = runBlocks (processor, blockSize, 4, [] (int) { return true; });
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (size_t n = 0; n < run.output[channel].size(); ++n)
+            ASSERT_EQ (run.output[channel][n], delayedInput (run, channel, n, latency)) << channel << ", " << n;
+
+    EXPECT_EQ (processor.processedSamples, processed) << "a bypass from the start never runs the product";
+
+    processor.prepareToPlay (bypassRate, blockSize);
+    run = runBlocks (processor, blockSize, 4, [] (int) { return false; });
+
+    for (size_t n = 0; n < run.output[0].size(); ++n)
+        ASSERT_EQ (run.output[0][n], droneAt ((juce::int64) n)) << n;
+}
+
+TEST_F (PluginProcessorBypassTest, ALoadDuringABypassAndItsEndResetTheProductOnce)
+{
+    constexpr int blockSize = 64;
+    prepareDrone (blockSize, 0);
+    runBlocks (processor, blockSize, 2, [] (int) { return false; });
+    runBlocks (processor, blockSize, 10, [] (int) { return true; });
+
+    restore (chunkOf (processor));
+    runBlocks (processor, blockSize, 2, [] (int) { return true; });
+    EXPECT_EQ (processor.resetCount, 0) << "the silenced product waits for the bypass to end";
+
+    runBlocks (processor, blockSize, 2, [] (int) { return false; });
+    EXPECT_EQ (processor.resetCount, 1);
+}
+
+TEST_F (PluginProcessorBypassTest, TheProductTakesTheHostsMidiOnlyWhileItProcesses)
+{
+    constexpr int blockSize = 64;
+    prepareDrone (blockSize, 0);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 10);
+
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (processor.midiEventsInLastBlock, 1);
+    EXPECT_EQ (midi.getNumEvents(), 1) << "the host's events are the host's";
+
+    // Fading out: the product runs, but is about to stop.
+    processor.processBlockBypassed (buffer, midi);
+    EXPECT_EQ (processor.processCount, 2);
+    EXPECT_EQ (processor.midiEventsInLastBlock, 0);
+
+    for (int block = 0; block < 10; ++block)
+        processor.processBlockBypassed (buffer, midi);
+
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (processor.midiEventsInLastBlock, 1);
+}
+
+TEST_F (PluginProcessorBypassTest, SwitchingTheBypassNeitherAllocatesNorLocks)
+{
+    for (int blockSize : { 64, 1024 })
+    {
+        SCOPED_TRACE (blockSize);
+        prepareDrone (blockSize, 100);
+
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        midi.ensureSize (64);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), blockSize - 1);
+
+        savu::test::ScopedAllocationCounter allocations;
+        savu::test::ScopedLockCounter locks;
+
+        // Each way through a whole fade, then a switch back halfway through one.
+        for (int block = 0; block < 3 * fadeLength / blockSize + 6; ++block)
+        {
+            if ((block / (fadeLength / blockSize + 2)) % 2 == 1 || block % 7 == 3)
+                processor.processBlockBypassed (buffer, midi);
+            else
+                processor.processBlock (buffer, midi);
+        }
+
+        EXPECT_EQ (allocations.getCount(), 0);
+        EXPECT_EQ (locks.getCount(), 0);
+    }
 }

@@ -1,5 +1,7 @@
 #include "tests/pluginCore/support/TestProcessor.h"
 
+#include <cmath>
+
 namespace savu::test
 {
 
@@ -44,14 +46,40 @@ void TestProcessor::setValue (const juce::String& id, float plainValue)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
 
-void TestProcessor::prepareProcessing (double, int)
+float TestProcessor::droneSample (float level, double rate, juce::int64 sample, int channel)
 {
-    ++prepareCount;
+    const auto phase = juce::MathConstants<double>::twoPi * 3000.0 * (double) sample / rate;
+    const auto value = level * (1.0f + (float) std::sin (phase) / 3.0f);
+    return channel == 0 ? value : -value;
 }
 
-void TestProcessor::processAudioBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+void TestProcessor::reset()
+{
+    ++resetCount;
+    droneSamples = 0;
+}
+
+void TestProcessor::prepareProcessing (double newSampleRate, int)
+{
+    ++prepareCount;
+    sampleRate = newSampleRate;
+    droneSamples = 0;
+}
+
+void TestProcessor::processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     ++processCount;
+    processedSamples += buffer.getNumSamples();
+    midiEventsInLastBlock = midi.getNumEvents();
+
+    if (droneLevel > 0.0f && sampleRate > 0.0)
+    {
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (channel, i, droneSample (droneLevel, sampleRate, droneSamples + i, channel));
+
+        droneSamples += buffer.getNumSamples();
+    }
 
     // With flush-to-zero on, a product that would be subnormal comes out as 0.
     volatile float smallestNormal = std::numeric_limits<float>::min();

@@ -11,7 +11,7 @@ namespace savu::test
     four parameters ("gain" -60..12 dB, default -6; "mix" 0..100, default
     50; "mode" 0..4, default 1; "enabled", default on), a configurable name
     and latency, and counters of what the base calls. It passes audio
-    through unchanged. */
+    through unchanged, or puts out a drone of its own (droneLevel). */
 class TestProcessor : public ov::pluginCore::PluginProcessor
 {
 public:
@@ -32,10 +32,14 @@ public:
     /** Sets a parameter's plain value as the host would (notifying the host). */
     void setValue (const juce::String& id, float plainValue);
 
+    /** The drone's sample on a channel, `sample` samples after the product
+        was prepared or reset. */
+    static float droneSample (float level, double sampleRate, juce::int64 sample, int channel);
+
     const juce::String getName() const override { return name; }
     void releaseResources() override {}
     double getTailLengthSeconds() const override { return 0.0; }
-    void reset() override { ++resetCount; }
+    void reset() override;
 
     juce::String getReleaseNotesUrl() override { return releaseNotesUrl; }
     juce::String getProductPageUrl() override { return productPageUrl; }
@@ -57,14 +61,26 @@ public:
     int maxLatencySamples = 0;
     int betaNumber = -1; ///< below 0: not a beta
 
+    /** Above 0: the product ignores its input and puts out a drone, as a
+        ringing tail would: this level plus a 3 kHz ripple of a third of it
+        on the first channel, the same negated on the others. reset()
+        restarts it. */
+    float droneLevel = 0.0f;
+
     int resetCount = 0;
     int processCount = 0;
+    juce::int64 processedSamples = 0;
+    int midiEventsInLastBlock = 0;
     int prepareCount = 0;
     int parameterChangedCount = 0;
     bool denormalsFlushedInLastBlock = false;
 
     std::function<ov::pluginCore::PluginEditor* (TestProcessor&)> editorFactory;
     std::function<void (juce::ValueTree&)> onLoadedDataTree;
+
+private:
+    double sampleRate = 0.0;
+    juce::int64 droneSamples = 0;
 };
 
 } // namespace savu::test
