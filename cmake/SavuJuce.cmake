@@ -59,11 +59,26 @@ set(SAVU_JUCE_MODULES
 add_library(savu_juce STATIC)
 target_link_libraries(savu_juce PUBLIC savu_juce_audio_basics)
 
+# On Linux JUCE's X11 peer keeps one screen position for the parents of all
+# the windows it embeds in a host's: with two editors open, each seemed to sit
+# where the other does, and the pointer's hover, wheel and hints went to the
+# wrong one. Every target builds from a copy of juce_gui_basics in which each
+# embedded window asks the X server where it is.
+include(cmake/SavuJucePatches.cmake)
+savu_stage_patched_juce_module(juce_gui_basics SAVU_PATCHED_GUI_BASICS_SOURCES
+    FILES native/juce_linux_Windowing.cpp
+    PATCHES "${PROJECT_SOURCE_DIR}/formats/juce-patches/juce_linux_Windowing-embedded-screen-position.patch")
+
 # Each module's own sources, include folders and system libraries, without
 # the modules it depends on: linking JUCE's module targets would compile
 # juce_core and juce_audio_basics a second time.
 foreach(module IN LISTS SAVU_JUCE_MODULES)
-    get_target_property(sources juce::${module} INTERFACE_JUCE_MODULE_SOURCES)
+    if(module STREQUAL "juce_gui_basics")
+        set(sources ${SAVU_PATCHED_GUI_BASICS_SOURCES})
+    else()
+        get_target_property(sources juce::${module} INTERFACE_JUCE_MODULE_SOURCES)
+    endif()
+
     target_sources(savu_juce PRIVATE ${sources})
 
     get_target_property(libraries juce::${module} INTERFACE_LINK_LIBRARIES)

@@ -9,8 +9,6 @@
 # instead of the installed file. Nothing else of JUCE changes. When a patch no
 # longer applies exactly to the installed JUCE, the configuration stops.
 
-find_program(SAVU_PATCH_EXECUTABLE patch REQUIRED)
-
 function(savu_use_patched_vst3_client target)
     set(patch_files ${ARGN})
     if(NOT patch_files)
@@ -47,19 +45,9 @@ function(savu_use_patched_vst3_client target)
     string(REPLACE "\r\n" "\n" text "${text}")
     file(WRITE "${staging}/VST3/juce_VST3_Wrapper.cpp" "${text}")
 
-    # Each patch is made against the wrapper as the ones before it leave it.
-    foreach(patch_file IN LISTS patch_files)
-        execute_process(
-            COMMAND "${SAVU_PATCH_EXECUTABLE}" --batch --forward --fuzz=0 --no-backup-if-mismatch
-                    --reject-file=- -p1 -d "${staging}" -i "${patch_file}"
-            RESULT_VARIABLE result
-            OUTPUT_VARIABLE output
-            ERROR_VARIABLE output)
-        if(NOT result EQUAL 0)
-            message(FATAL_ERROR "${patch_file} does not apply to the installed JUCE (${wrapper}):\n${output}"
-                "Check the patch against this JUCE version and update it.")
-        endif()
-    endforeach()
+    # Each patch is made against the wrapper as the ones before it leave it
+    # (cmake/SavuJucePatches.cmake).
+    savu_apply_juce_patches("${staging}" "${wrapper}" ${patch_files})
 
     # The client's own entry file and the headers that the wrapper includes
     # relative to itself, then the patched wrapper. An unchanged copy keeps

@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdlib>
+
 namespace savu::test
 {
 namespace
@@ -46,6 +48,29 @@ juce::File settingsFile()
         .getChildFile ("Olvane/Savu/Savu.settings");
 }
 } // namespace
+
+int countDifferingPixels (const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area)
+{
+    if (! before.isValid() || ! after.isValid() || before.getBounds() != after.getBounds())
+        return 0;
+
+    const auto differs = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) > 8; };
+    auto count = 0;
+
+    for (auto y = area.getY(); y < area.getBottom(); ++y)
+    {
+        for (auto x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto a = before.getPixelAt (x, y);
+            const auto b = after.getPixelAt (x, y);
+
+            if (differs (a.getRed(), b.getRed()) || differs (a.getGreen(), b.getGreen()) || differs (a.getBlue(), b.getBlue()))
+                ++count;
+        }
+    }
+
+    return count;
+}
 
 bool showsEditorHeader (const juce::Image& image)
 {
@@ -304,6 +329,29 @@ void XServerView::sendPointerEntry (XWindow window, juce::Point<int> position) c
     sendMotion (display, window, position);
 }
 
+void XServerView::sendPointerCrossing (XWindow from, XWindow to, juce::Point<int> position) const
+{
+    if (display == nullptr)
+        return;
+
+    {
+        const ScopedIgnoredXErrors ignored (display);
+
+        // Where the point lies in the window that the pointer leaves: outside it.
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates (display, to, from, position.x, position.y, &x, &y, &child);
+
+        XEvent leave {};
+        aimAt (leave.xcrossing, LeaveNotify, display, from, { x, y });
+        leave.xcrossing.mode = NotifyNormal;
+        leave.xcrossing.detail = NotifyNonlinear;
+        sendToMaker (display, from, leave);
+    }
+
+    sendPointerEntry (to, position);
+}
+
 void XServerView::sendClick (XWindow window, juce::Point<int> position) const
 {
     if (display == nullptr)
@@ -324,6 +372,27 @@ void XServerView::sendClick (XWindow window, juce::Point<int> position) const
         // the button is still held.
         event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
         sendToMaker (display, window, event);
+    }
+}
+
+void XServerView::sendWheel (XWindow window, juce::Point<int> position, int notches) const
+{
+    if (display == nullptr)
+        return;
+
+    const ScopedIgnoredXErrors ignored (display);
+    const auto button = notches > 0 ? Button4 : Button5;
+
+    for (int notch = 0; notch < std::abs (notches); ++notch)
+    {
+        for (const auto type : { ButtonPress, ButtonRelease })
+        {
+            XEvent event {};
+            aimAt (event.xbutton, type, display, window, position);
+            event.xbutton.button = (unsigned int) button;
+            event.xbutton.state = type == ButtonRelease ? (notches > 0 ? Button4Mask : Button5Mask) : 0;
+            sendToMaker (display, window, event);
+        }
     }
 }
 

@@ -21,6 +21,39 @@ using XWindow = unsigned long;
 constexpr int defaultEditorWidth = 1050;
 constexpr int defaultEditorHeight = 457;
 
+/** A part of the editor at its default size, given in fractions of its
+    width and height, as its layout is proportional. */
+inline juce::Rectangle<int> editorArea (float x, float y, float width, float height)
+{
+    const auto w = (float) defaultEditorWidth;
+    const auto h = (float) defaultEditorHeight;
+    return juce::Rectangle<float> (x * w, y * h, width * w, height * h).toNearestInt();
+}
+
+// Where the host tests point and look in the editor at its default size.
+// The Feedback knob with its value text (about 190..285 x 122..218).
+inline const auto feedbackKnobArea = editorArea (0.181f, 0.267f, 0.09f, 0.21f);
+// The Mod and Width knobs with their value texts (about 383..465 and
+// 487..569 x 288..372), and the middle of Mod's.
+inline const auto modKnobArea = editorArea (0.363f, 0.628f, 0.08f, 0.186f);
+inline const auto widthKnobArea = editorArea (0.463f, 0.628f, 0.08f, 0.186f);
+inline const auto modKnobCentre = modKnobArea.getCentre();
+// The footer's hint display, less the corner resizer (about 0..1000 x 423..455).
+inline const auto footerHintArea = editorArea (0.0f, 0.925f, 0.95f, 0.07f);
+// The wide presets button in the middle of the header (about 397..655 x 15..52).
+inline const auto presetsButtonCentre = editorArea (0.5f, 0.074f, 0.0f, 0.0f).getPosition();
+// Right below that button, where its menu opens (about 395..655 x 52..146
+// with the items the menu has at least): the menu's frame and first item
+// texts on the control panel's background, and the top of the first shift fader.
+inline const auto presetsMenuArea = editorArea (0.37f, 0.13f, 0.26f, 0.19f);
+// An empty part of the header, between the product's name and the presets.
+inline const auto emptyHeaderPoint = editorArea (0.25f, 0.074f, 0.0f, 0.0f).getPosition();
+
+/** How many pixels of the area differ between two captures by more than a
+    step or two of blending in some channel; 0 when the captures differ in
+    size or one is missing. */
+int countDifferingPixels (const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area);
+
 /** True when the image shows the editor's header band in its shade at the
     top left: the plug-in has painted its editor. */
 bool showsEditorHeader (const juce::Image& image);
@@ -112,14 +145,25 @@ public:
     /** Sends what the server sends a window when the pointer enters it and
         stops at a point (in the window's own coordinates), to the connection
         that made the window. The display's one pointer does not move, so no
-        window of another process sees it. JUCE learns where an embedded
-        window is on screen when the pointer enters it. */
+        window of another process sees it. */
     void sendPointerEntry (XWindow window, juce::Point<int> position) const;
+
+    /** Sends what the server sends when the pointer leaves one window for a
+        point of another (in that one's own coordinates): a leave to the
+        connection that made the first, then an entry and a move there to the
+        connection that made the second. */
+    void sendPointerCrossing (XWindow from, XWindow to, juce::Point<int> position) const;
 
     /** Sends a press and a release of the left button at a point of a window
         (in the window's own coordinates), after a move there, to the
         connection that made the window, as the server delivers a click. */
     void sendClick (XWindow window, juce::Point<int> position) const;
+
+    /** Sends the turns of the wheel at a point of a window (in the window's
+        own coordinates) to the connection that made it: a press and a
+        release of button 4 per notch away from the user (positive), of
+        button 5 per notch towards the user. */
+    void sendWheel (XWindow window, juce::Point<int> position, int notches) const;
 
 private:
     int countBelow (XWindow window, const juce::Array<XWindow>& clientBases) const;

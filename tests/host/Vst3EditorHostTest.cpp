@@ -3,6 +3,7 @@
 // while another thread processes audio.
 
 #include "tests/host/EditorHostSupport.h"
+#include "tests/host/EditorPairChecks.h"
 #include "tests/host/Vst3TestHost.h"
 #include "tests/support/SnapshotFiles.h"
 #include "tests/support/MessagePump.h"
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 using savu::test::defaultEditorHeight;
 using savu::test::defaultEditorWidth;
@@ -63,40 +63,6 @@ ShownEditor showOnScreen (juce::AudioProcessorEditor& editor, juce::Point<int> t
     return result;
 }
 
-/** A part of the editor at its default size, given in fractions of its
-    width and height, as its layout is proportional. */
-juce::Rectangle<int> editorArea (float x, float y, float width, float height)
-{
-    const auto w = (float) defaultEditorWidth;
-    const auto h = (float) defaultEditorHeight;
-    return juce::Rectangle<float> (x * w, y * h, width * w, height * h).toNearestInt();
-}
-
-/** How many pixels of the area differ between two captures by more than a
-    step or two of blending in some channel. */
-int countDifferingPixels (const juce::Image& before, const juce::Image& after, juce::Rectangle<int> area)
-{
-    if (! before.isValid() || ! after.isValid() || before.getBounds() != after.getBounds())
-        return 0;
-
-    const auto differs = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) > 8; };
-    auto count = 0;
-
-    for (auto y = area.getY(); y < area.getBottom(); ++y)
-    {
-        for (auto x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto a = before.getPixelAt (x, y);
-            const auto b = after.getPixelAt (x, y);
-
-            if (differs (a.getRed(), b.getRed()) || differs (a.getGreen(), b.getGreen()) || differs (a.getBlue(), b.getBlue()))
-                ++count;
-        }
-    }
-
-    return count;
-}
-
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instance, const juce::String& name)
 {
     for (auto* parameter : instance.getParameters())
@@ -106,156 +72,193 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& instanc
     return nullptr;
 }
 
-// Where the remaining editor is probed, at its default size of 1050 x 457.
-// The Feedback knob with its value text (about 190..285 x 122..218).
-const auto feedbackKnobArea = editorArea (0.181f, 0.267f, 0.09f, 0.21f);
-// The wide presets button in the middle of the header (about 397..655 x 15..52).
-const auto presetsButtonCentre = editorArea (0.5f, 0.074f, 0.0f, 0.0f).getPosition();
-// Right below that button, where its menu opens (about 395..655 x 52..146
-// with the items the menu has at least): the menu's frame and first item
-// texts on the control panel's background, and the top of the first shift fader.
-const auto presetsMenuArea = editorArea (0.37f, 0.13f, 0.26f, 0.19f);
-// An empty part of the header, between the product's name and the presets.
-const auto emptyHeaderPoint = editorArea (0.25f, 0.074f, 0.0f, 0.0f).getPosition();
-
-/** Opens the editors of two instances in windows of their own while audio
-    runs, closes one of them, and checks through what the X server shows that
-    the other still follows its parameters and answers the mouse. The
-    instances share one run loop of the host, which services the plug-in's
-    own messages and X events from the host's message thread: the editor left
-    open must not lose it with the closed one. */
-void expectOtherEditorAnswersAfterClosing (int editorToClose)
+/** Two instances of the plug-in, made through JUCE's VST3 hosting, with
+    their editors in host windows of the test's own, one above the other,
+    while a thread processes audio through both. The instances share the
+    host's one run loop, which services the plug-in's own messages and X
+    events from the host's message thread. */
+class Vst3EditorPair final : public savu::test::EditorPair
 {
-    const auto settingsFile = savu::test::writeSettingsWithoutUpdateChecks();
-    savu::test::XServerView server;
-    ASSERT_TRUE (server.isOpen());
-
-    savu::test::Vst3TestHost host;
-    std::unique_ptr<juce::AudioPluginInstance> instances[2];
-
-    for (auto& instance : instances)
+public:
+    ~Vst3EditorPair() override
     {
-        juce::String error;
-        instance = host.createInstance (blockSize, error);
-        ASSERT_NE (instance, nullptr) << SAVU_VST3_BINARY << ": " << error;
-        instance->prepareToPlay (48000.0, blockSize);
+        for (auto& editor : editors)
+            editor.reset();
+
+        savu::test::pumpMessagesFor (50);
+
+        if (audio != nullptr)
+            audio->stop();
+
+        for (auto& instance : instances)
+        {
+            if (instance != nullptr)
+                instance->releaseResources();
+
+            instance.reset();
+        }
     }
 
-    juce::AudioBuffer<float> buffers[2] { { 2, blockSize }, { 2, blockSize } };
-    juce::MidiBuffer midi;
-    juce::Random random (11);
-
-    savu::test::AudioThread audio ([&]
+    /** Makes the instances and shows their editors, painted; run it under
+        ASSERT_NO_FATAL_FAILURE. */
+    void open()
     {
+        ASSERT_TRUE (server.isOpen());
+
+        for (auto& instance : instances)
+        {
+            juce::String error;
+            instance = host.createInstance (blockSize, error);
+            ASSERT_NE (instance, nullptr) << SAVU_VST3_BINARY << ": " << error;
+            instance->prepareToPlay (48000.0, blockSize);
+        }
+
+        audio = std::make_unique<savu::test::AudioThread> ([this]
+        {
+            for (int i = 0; i < 2; ++i)
+            {
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int sample = 0; sample < blockSize; ++sample)
+                        buffers[i].setSample (channel, sample, random.nextFloat() * 0.5f - 0.25f);
+
+                instances[i]->processBlock (buffers[i], midi);
+            }
+        });
+
         for (int i = 0; i < 2; ++i)
         {
-            for (int channel = 0; channel < 2; ++channel)
-                for (int sample = 0; sample < blockSize; ++sample)
-                    buffers[i].setSample (channel, sample, random.nextFloat() * 0.5f - 0.25f);
-
-            instances[i]->processBlock (buffers[i], midi);
+            SCOPED_TRACE ("editor " + std::to_string (i));
+            editors[i].reset (instances[i]->createEditorIfNeeded());
+            ASSERT_NE (editors[i], nullptr);
+            shown[i] = showOnScreen (*editors[i], hostWindowPositions[i], server);
+            ASSERT_NE (shown[i].hostWindow, 0u);
+            ASSERT_TRUE (shown[i].painted);
+            savu::test::expectProductEditorIn (shown[i].shown);
         }
-    });
+    }
 
-    // One above the other, both whole on the 1920 x 1080 screen (the server
-    // keeps what each shows) and clear of its centre, where Xvfb keeps the
-    // display's pointer: JUCE's menus follow that pointer.
-    const juce::Point<int> positions[] = { { 40, 40 }, { 40, 1080 - 40 - defaultEditorHeight } };
+    juce::AudioPluginInstance& getInstance (int editor) { return *instances[editor]; }
+    int getNumAudioBlocks() const noexcept { return audio->getNumBlocks(); }
+
+    /** Closes an editor as a host does, deleting it; its instance stays. */
+    void closeEditor (int editor) { editors[editor].reset(); }
+
+    const savu::test::XServerView& getServer() const noexcept override { return server; }
+    savu::test::XWindow getPluginWindow (int editor) const override { return shown[editor].pluginWindow; }
+
+    float getParameterValue (int editor, const juce::String& name) override
+    {
+        auto* parameter = findParameter (*instances[editor], name);
+        return parameter != nullptr ? parameter->getValue() : -1.0f;
+    }
+
+    void moveHostWindow (int editor, juce::Point<int> topLeft) override
+    {
+        editors[editor]->setTopLeftPosition (topLeft);
+    }
+
+    bool runUntil (const std::function<bool()>& condition, int timeoutMs) override
+    {
+        return savu::test::pumpMessagesUntil (condition, timeoutMs);
+    }
+
+private:
+    savu::test::XServerView server;
+    savu::test::Vst3TestHost host;
+    std::unique_ptr<juce::AudioPluginInstance> instances[2];
+    juce::AudioBuffer<float> buffers[2] { { 2, blockSize }, { 2, blockSize } };
+    juce::MidiBuffer midi;
+    juce::Random random { 11 };
+    std::unique_ptr<savu::test::AudioThread> audio;
     std::unique_ptr<juce::AudioProcessorEditor> editors[2];
     ShownEditor shown[2];
+};
 
-    for (int i = 0; i < 2; ++i)
+/** Opens the editors of two instances, closes one of them, and checks
+    through what the X server shows that the other still follows its
+    parameters and answers the mouse: the editor left open must not lose the
+    host's run loop with the closed one. */
+void expectOtherEditorAnswersAfterClosing (int editorToClose)
+{
+    using namespace savu::test;
+    const auto settingsFile = writeSettingsWithoutUpdateChecks();
+
     {
-        SCOPED_TRACE ("editor " + std::to_string (i));
-        editors[i].reset (instances[i]->createEditorIfNeeded());
-        ASSERT_NE (editors[i], nullptr);
-        shown[i] = showOnScreen (*editors[i], positions[i], server);
-        ASSERT_NE (shown[i].hostWindow, 0u);
-        ASSERT_TRUE (shown[i].painted);
-        savu::test::expectProductEditorIn (shown[i].shown);
-    }
+        Vst3EditorPair pair;
+        ASSERT_NO_FATAL_FAILURE (pair.open());
 
-    const auto other = 1 - editorToClose;
-    auto& instance = *instances[other];
-    const auto pluginWindow = shown[other].pluginWindow;
-    const auto blocksBefore = audio.getNumBlocks();
+        const auto other = 1 - editorToClose;
+        auto& instance = pair.getInstance (other);
+        const auto pluginWindow = pair.getPluginWindow (other);
+        const auto& server = pair.getServer();
+        const auto blocksBefore = pair.getNumAudioBlocks();
 
-    editors[editorToClose].reset();
-    savu::test::pumpMessagesFor (200);
+        pair.closeEditor (editorToClose);
+        pumpMessagesFor (200);
 
-    // An automated parameter turns its knob: the plug-in's timers and
-    // repaints still run.
-    auto* feedback = findParameter (instance, "Feedback");
-    ASSERT_NE (feedback, nullptr);
-    ASSERT_LT (feedback->getValue(), 0.9f);
-    const auto beforeChange = server.capture (pluginWindow);
-    ASSERT_TRUE (beforeChange.isValid());
-    feedback->setValueNotifyingHost (1.0f);
+        // An automated parameter turns its knob: the plug-in's timers and
+        // repaints still run.
+        auto* feedback = findParameter (instance, "Feedback");
+        ASSERT_NE (feedback, nullptr);
+        ASSERT_LT (feedback->getValue(), 0.9f);
+        const auto beforeChange = server.capture (pluginWindow);
+        ASSERT_TRUE (beforeChange.isValid());
+        feedback->setValueNotifyingHost (1.0f);
 
-    const auto knobPixels = feedbackKnobArea.getWidth() * feedbackKnobArea.getHeight();
-    juce::Image afterChange;
-    auto changedKnobPixels = 0;
-    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&]
-    {
-        afterChange = server.capture (pluginWindow);
-        changedKnobPixels = countDifferingPixels (beforeChange, afterChange, feedbackKnobArea);
-        // The arc and the value text: several hundred pixels.
-        return changedKnobPixels > knobPixels / 20;
-    }, paintTimeoutMs)) << changedKnobPixels << " of the Feedback knob's " << knobPixels
-                        << " pixels changed after the parameter went to its maximum";
-    savu::test::saveSnapshot (afterChange, "vst3-host-second-editor.png");
-
-    // A click on the presets button opens its menu, which the editor shows
-    // as a component of its own, inside the plug-in's window. The pointer
-    // comes in first, as on a desk: only then does JUCE learn where its
-    // embedded window is on screen, and the editor closes its menus when it
-    // sees its window move, so it gets the time to see that first.
-    server.sendPointerEntry (pluginWindow, presetsButtonCentre);
-    savu::test::pumpMessagesFor (savu::test::sanitizedBuild ? 1000 : 300);
-    const auto beforeClick = server.capture (pluginWindow);
-    ASSERT_TRUE (beforeClick.isValid());
-    server.sendClick (pluginWindow, presetsButtonCentre);
-
-    const auto menuPixels = presetsMenuArea.getWidth() * presetsMenuArea.getHeight();
-    juce::Image withMenu;
-    auto changedMenuPixels = 0;
-    const auto menuOpened = savu::test::pumpMessagesUntil ([&]
-    {
-        withMenu = server.capture (pluginWindow);
-        changedMenuPixels = countDifferingPixels (beforeClick, withMenu, presetsMenuArea);
-        // The menu has the panel's background: its frame and item texts
-        // change about a tenth of the area.
-        return changedMenuPixels > menuPixels / 25;
-    }, paintTimeoutMs);
-    EXPECT_TRUE (menuOpened) << changedMenuPixels << " of " << menuPixels
-                             << " pixels below the presets button changed after a click on it";
-    savu::test::saveSnapshot (withMenu, "vst3-host-second-editor-menu.png");
-
-    // A click elsewhere closes the menu again.
-    if (menuOpened)
-    {
-        server.sendClick (pluginWindow, emptyHeaderPoint);
-        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&]
+        const auto knobPixels = feedbackKnobArea.getWidth() * feedbackKnobArea.getHeight();
+        juce::Image afterChange;
+        auto changedKnobPixels = 0;
+        EXPECT_TRUE (pumpMessagesUntil ([&]
         {
-            changedMenuPixels = countDifferingPixels (beforeClick, server.capture (pluginWindow), presetsMenuArea);
-            return changedMenuPixels < menuPixels / 100;
-        }, paintTimeoutMs)) << changedMenuPixels << " pixels below the presets button still differ";
+            afterChange = server.capture (pluginWindow);
+            changedKnobPixels = countDifferingPixels (beforeChange, afterChange, feedbackKnobArea);
+            // The arc and the value text: several hundred pixels.
+            return changedKnobPixels > knobPixels / 20;
+        }, paintTimeoutMs)) << changedKnobPixels << " of the Feedback knob's " << knobPixels
+                            << " pixels changed after the parameter went to its maximum";
+        saveSnapshot (afterChange, "vst3-host-second-editor.png");
+
+        // A click on the presets button opens its menu, which the editor shows
+        // as a component of its own, inside the plug-in's window. The pointer
+        // comes in first, as on a desk, and the editor gets the time to see
+        // where its window is before the click.
+        server.sendPointerEntry (pluginWindow, presetsButtonCentre);
+        pumpMessagesFor (sanitizedBuild ? 1000 : 300);
+        const auto beforeClick = server.capture (pluginWindow);
+        ASSERT_TRUE (beforeClick.isValid());
+        server.sendClick (pluginWindow, presetsButtonCentre);
+
+        const auto menuPixels = presetsMenuArea.getWidth() * presetsMenuArea.getHeight();
+        juce::Image withMenu;
+        auto changedMenuPixels = 0;
+        const auto menuOpened = pumpMessagesUntil ([&]
+        {
+            withMenu = server.capture (pluginWindow);
+            changedMenuPixels = countDifferingPixels (beforeClick, withMenu, presetsMenuArea);
+            // The menu has the panel's background: its frame and item texts
+            // change about a tenth of the area.
+            return changedMenuPixels > menuPixels / 25;
+        }, paintTimeoutMs);
+        EXPECT_TRUE (menuOpened) << changedMenuPixels << " of " << menuPixels
+                                 << " pixels below the presets button changed after a click on it";
+        saveSnapshot (withMenu, "vst3-host-second-editor-menu.png");
+
+        // A click elsewhere closes the menu again.
+        if (menuOpened)
+        {
+            server.sendClick (pluginWindow, emptyHeaderPoint);
+            EXPECT_TRUE (pumpMessagesUntil ([&]
+            {
+                changedMenuPixels = countDifferingPixels (beforeClick, server.capture (pluginWindow), presetsMenuArea);
+                return changedMenuPixels < menuPixels / 100;
+            }, paintTimeoutMs)) << changedMenuPixels << " pixels below the presets button still differ";
+        }
+
+        pumpMessagesUntil ([&] { return pair.getNumAudioBlocks() > blocksBefore + 5; }, 2000);
+        EXPECT_GT (pair.getNumAudioBlocks(), blocksBefore + 5);
     }
 
-    savu::test::pumpMessagesUntil ([&] { return audio.getNumBlocks() > blocksBefore + 5; }, 2000);
-    EXPECT_GT (audio.getNumBlocks(), blocksBefore + 5);
-
-    editors[other].reset();
-    savu::test::pumpMessagesFor (50);
-    audio.stop();
-
-    for (auto& closing : instances)
-    {
-        closing->releaseResources();
-        closing.reset();
-    }
-
-    EXPECT_EQ (savu::test::readStoredSetting (settingsFile, "checkForUpdates"), "0");
+    EXPECT_EQ (readStoredSetting (settingsFile, "checkForUpdates"), "0");
 }
 } // namespace
 
@@ -364,3 +367,20 @@ TEST (Vst3EditorHost, AnotherEditorStillFollowsItsParametersAndOpensItsMenuAfter
 {
     expectOtherEditorAnswersAfterClosing (0);
 }
+
+// Two editors apart on the screen: pointer input reaches the editor under the
+// pointer, whichever editor was clicked last (tests/host/EditorPairChecks.h).
+class Vst3EditorPairTest : public ::testing::TestWithParam<savu::test::EditorPairCheck>
+{
+};
+
+TEST_P (Vst3EditorPairTest, TwoEditorsApart)
+{
+    savu::test::writeSettingsWithoutUpdateChecks();
+    Vst3EditorPair pair;
+    ASSERT_NO_FATAL_FAILURE (pair.open());
+    GetParam().run (pair);
+}
+
+INSTANTIATE_TEST_SUITE_P (Vst3EditorHost, Vst3EditorPairTest, ::testing::ValuesIn (savu::test::getEditorPairChecks()),
+                          [] (const ::testing::TestParamInfo<savu::test::EditorPairCheck>& check) { return std::string (check.param.name); });
