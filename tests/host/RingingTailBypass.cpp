@@ -2,6 +2,8 @@
 
 #include "tests/support/TestSignals.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -122,6 +124,22 @@ size_t RingingTailBypass::firstDifferenceFromDelayedInput (size_t from, size_t t
                 return n;
 
     return to;
+}
+
+void RingingTailBypass::expectSwitchesWithoutClicks (int latencySamples) const
+{
+    ASSERT_NE (bypassOn, 0u) << "the tail never rang loud enough after 1 s";
+    ASSERT_NE (bypassOff, 0u);
+
+    const auto own = largestJumpElsewhere();
+    EXPECT_GT (hardSwitchJumpOn (latencySamples), 2.0f * own) << "a hard switch on would click";
+
+    EXPECT_LE (largestJumpAcross (bypassOn), own) << "switching on";
+    EXPECT_LE (largestJumpAcross (bypassOff), own) << "switching off";
+
+    const auto settled = bypassOn + fadeSamples;
+    EXPECT_EQ (firstDifferenceFromDelayedInput (settled, bypassOff, latencySamples), bypassOff)
+        << "bypassed from " << settled;
 }
 
 } // namespace savu::test

@@ -58,6 +58,13 @@ public:
 
     const std::vector<float>& getOutput (int channel) const { return output[(size_t) channel]; }
 
+    /** The checks every format's host test makes of the run: both switches
+        happened, a hard switch would have clicked, neither switch jumps
+        further than the signal does elsewhere, and from the end of the fade
+        on until the bypass ends the output is the input delayed by
+        latencySamples, bit for bit. */
+    void expectSwitchesWithoutClicks (int latencySamples) const;
+
 private:
     float delayedInput (int channel, size_t sample, int latencySamples) const;
 

@@ -155,17 +155,5 @@ TEST (Vst2Host, TheHostsBypassFadesARingingTailWithoutAClick)
         [&] (juce::AudioBuffer<float>& block) { instance.processReplacing (block); },
         [&] (bool bypassed) { instance.setBypassed (bypassed); });
 
-    ASSERT_NE (run.getBypassOn(), 0u) << "the tail never rang loud enough after 1 s";
-    ASSERT_NE (run.getBypassOff(), 0u);
-
-    const auto latency = instance.getEffect()->initialDelay;
-    const auto own = run.largestJumpElsewhere();
-    EXPECT_GT (run.hardSwitchJumpOn (latency), 2.0f * own) << "a hard switch on would click";
-
-    EXPECT_LE (run.largestJumpAcross (run.getBypassOn()), own) << "switching on";
-    EXPECT_LE (run.largestJumpAcross (run.getBypassOff()), own) << "switching off";
-
-    const auto settled = run.getBypassOn() + savu::test::RingingTailBypass::fadeSamples;
-    EXPECT_EQ (run.firstDifferenceFromDelayedInput (settled, run.getBypassOff(), latency), run.getBypassOff())
-        << "bypassed from " << settled;
+    run.expectSwitchesWithoutClicks (instance.getEffect()->initialDelay);
 }

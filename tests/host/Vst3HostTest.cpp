@@ -180,17 +180,5 @@ TEST_F (Vst3HostTest, TheHostsBypassFadesARingingTailWithoutAClick)
         [&] (juce::AudioBuffer<float>& block) { instance->processBlock (block, midi); },
         [&] (bool bypassed) { bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f); });
 
-    ASSERT_NE (run.getBypassOn(), 0u) << "the tail never rang loud enough after 1 s";
-    ASSERT_NE (run.getBypassOff(), 0u);
-
-    const auto latency = instance->getLatencySamples();
-    const auto own = run.largestJumpElsewhere();
-    EXPECT_GT (run.hardSwitchJumpOn (latency), 2.0f * own) << "a hard switch on would click";
-
-    EXPECT_LE (run.largestJumpAcross (run.getBypassOn()), own) << "switching on";
-    EXPECT_LE (run.largestJumpAcross (run.getBypassOff()), own) << "switching off";
-
-    const auto settled = run.getBypassOn() + savu::test::RingingTailBypass::fadeSamples;
-    EXPECT_EQ (run.firstDifferenceFromDelayedInput (settled, run.getBypassOff(), latency), run.getBypassOff())
-        << "bypassed from " << settled;
+    run.expectSwitchesWithoutClicks (instance->getLatencySamples());
 }
