@@ -90,7 +90,8 @@ PluginProcessor::PluginProcessor (juce::AudioProcessorValueTreeState::ParameterL
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, undoManager, "PARAMS", std::move (layout)),
+      apvts (*this, &undoManager, "PARAMS", std::move (layout)),
+      treeRecorder (*this, apvts),
       dataTree (SettingsIds::dataTree),
       settingsTree (SettingsIds::settingsTree),
       presetsManager (*this, folders)
@@ -319,7 +320,7 @@ std::unique_ptr<juce::XmlElement> PluginProcessor::createStateXml (bool withEdit
     auto xml = std::make_unique<juce::XmlElement> (getStateTagName());
     xml->setAttribute (versionAttribute, getVersionString (false));
 
-    if (auto parameters = apvts.copyCurrentState().createXml())
+    if (auto parameters = treeRecorder.copyCurrentState().createXml())
         xml->addChildElement (parameters.release());
 
     if (withEditorState)
@@ -441,7 +442,7 @@ void PluginProcessor::applyParameters (const juce::XmlElement& parametersXml)
     auto loaded = juce::ValueTree::fromXml (parametersXml);
     replaceNonFiniteValues (loaded, apvts);
 
-    apvts.replaceStateWithoutUndo (loaded, [&lockedValues]
+    treeRecorder.replaceStateWithoutUndo (loaded, [&lockedValues]
     {
         // Hosts record the locked parameters as touched back to their old values.
         for (const auto& [parameter, value] : lockedValues)

@@ -2,7 +2,7 @@
 
 #include "pluginCore/localisation/LocalisedStringsManager.h"
 #include "pluginCore/plugin/BypassCrossfader.h"
-#include "pluginCore/plugin/ParameterTree.h"
+#include "pluginCore/plugin/ParameterTreeRecorder.h"
 #include "pluginCore/storage/PluginSettings.h"
 #include "pluginCore/presets/PresetFolders.h"
 #include "pluginCore/presets/PresetsManager.h"
@@ -243,14 +243,24 @@ public:
         Message thread. */
     juce::UndoManager& getUndoManager() noexcept { return undoManager; }
 
+    /** Keeps the parameter tree's values and undo steps. Message thread. */
+    ParameterTreeRecorder& getTreeRecorder() noexcept { return treeRecorder; }
+
 private:
     // Declared ahead of the parameter tree, which records into it.
     juce::UndoManager undoManager;
 
 public:
     /** The parameters. Message thread for the tree; parameter values on any
-        thread. Only the editor's gestures become undo steps. */
-    ParameterTree apvts;
+        thread. Only the editor's gestures become undo steps (see
+        ParameterTreeRecorder): never call its copyState or replaceState. */
+    juce::AudioProcessorValueTreeState apvts;
+
+private:
+    // Built right after the tree, whose own copying it takes over.
+    ParameterTreeRecorder treeRecorder;
+
+public:
 
     /** Free-form trees the product may fill; saved with the state. Message thread. */
     juce::ValueTree dataTree;

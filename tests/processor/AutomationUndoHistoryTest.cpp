@@ -37,7 +37,7 @@ TEST (AutomationUndoHistory, AnHourOfAutomationOfEveryParameterKeepsTheUndoHisto
     touched.beginChangeGesture();
     touched.setValueNotifyingHost (1.0f - touched.getValue());
     touched.endChangeGesture();
-    processor.apvts.flushParameterValues();
+    processor.getTreeRecorder().flushParameterValues();
     ASSERT_EQ (numTransactions (undoManager), 1);
 
     // The host's audio thread: every parameter sweeps, round after round.
@@ -63,7 +63,7 @@ TEST (AutomationUndoHistory, AnHourOfAutomationOfEveryParameterKeepsTheUndoHisto
         for (const auto seen = rounds.load(); rounds.load() <= seen + 1;)
             std::this_thread::yield();
 
-        processor.apvts.flushParameterValues();
+        processor.getTreeRecorder().flushParameterValues();
 
         // Now and then the message loop runs, and with it the tree's own timer.
         if (copy % 3600 == 0)
@@ -84,7 +84,7 @@ TEST (AutomationUndoHistory, AnHourOfAutomationOfEveryParameterKeepsTheUndoHisto
     EXPECT_EQ (numTransactions (undoManager), 1) << "automation made undo steps";
 
     // The tree still follows the automation.
-    processor.apvts.flushParameterValues();
+    processor.getTreeRecorder().flushParameterValues();
 
     for (auto* parameter : parameters)
     {

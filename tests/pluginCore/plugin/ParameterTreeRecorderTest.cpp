@@ -193,12 +193,12 @@ INSTANTIATE_TEST_SUITE_P (
 
 namespace
 {
-class ParameterTreeTest : public ControlFixture
+class ParameterTreeRecorderTest : public ControlFixture
 {
 };
 } // namespace
 
-TEST_F (ParameterTreeTest, TheTreeFollowsAutomationWithoutRecordingIt)
+TEST_F (ParameterTreeRecorderTest, TheTreeFollowsAutomationWithoutRecordingIt)
 {
     auto& undoManager = processor.getUndoManager();
     undoManager.clearUndoHistory();
@@ -208,7 +208,7 @@ TEST_F (ParameterTreeTest, TheTreeFollowsAutomationWithoutRecordingIt)
         pumpMessagesFor (400);
     }
 
-    processor.apvts.flushParameterValues();
+    processor.getTreeRecorder().flushParameterValues();
 
     for (const auto& lane : lanesOfEveryParameter)
     {
@@ -220,7 +220,7 @@ TEST_F (ParameterTreeTest, TheTreeFollowsAutomationWithoutRecordingIt)
     EXPECT_EQ (undoManager.getNumberOfUnitsTakenUpByStoredCommands(), 0);
 }
 
-TEST_F (ParameterTreeTest, AStateSavedDuringAutomationHoldsTheCurrentValuesAndRecordsNothing)
+TEST_F (ParameterTreeRecorderTest, AStateSavedDuringAutomationHoldsTheCurrentValuesAndRecordsNothing)
 {
     auto& undoManager = processor.getUndoManager();
     undoManager.clearUndoHistory();
@@ -243,7 +243,7 @@ TEST_F (ParameterTreeTest, AStateSavedDuringAutomationHoldsTheCurrentValuesAndRe
     EXPECT_FALSE (undoManager.canUndo());
 }
 
-TEST_F (ParameterTreeTest, LoadingAStateWithALockedParameterIsNoUndoStep)
+TEST_F (ParameterTreeRecorderTest, LoadingAStateWithALockedParameterIsNoUndoStep)
 {
     auto& undoManager = processor.getUndoManager();
     processor.setValue ("amount", 40.0f);

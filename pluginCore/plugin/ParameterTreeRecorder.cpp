@@ -1,4 +1,4 @@
-#include "pluginCore/plugin/ParameterTree.h"
+#include "pluginCore/plugin/ParameterTreeRecorder.h"
 
 #include "pluginCore/threading/MessageThread.h"
 
@@ -22,35 +22,46 @@ juce::ValueTree findParameterChild (const juce::ValueTree& tree, const juce::Str
 }
 } // namespace
 
-ParameterTree::ParameterTree (juce::AudioProcessor& processorToConnectTo,
-                              juce::UndoManager& undoManagerToUse,
-                              const juce::Identifier& valueTreeType,
-                              ParameterLayout layout)
-    : juce::AudioProcessorValueTreeState (processorToConnectTo, &undoManagerToUse, valueTreeType, std::move (layout)),
+ParameterTreeRecorder::ParameterTreeRecorder (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& treeToRecord)
+    : tree (treeToRecord),
+      // The one cast that may name an inaccessible base.
+      treeTimer ((juce::Timer&) treeToRecord),
+      treeListener ((juce::ValueTree::Listener&) treeToRecord),
       tracked ((size_t) processor.getParameters().size())
 {
+    jassert (tree.undoManager != nullptr);
+
+    // The tree's timer would copy every value through the undo manager. It
+    // has not fired yet: its first call comes a tenth of a second after the
+    // tree was built.
+    treeTimer.stopTimer();
+
     for (auto* parameter : processor.getParameters())
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
 
-        if (ranged == nullptr || getParameter (ranged->paramID) != ranged)
+        if (ranged == nullptr || tree.getParameter (ranged->paramID) != ranged)
             continue;
 
         auto& entry = tracked[(size_t) parameter->getParameterIndex()];
         entry.parameter = ranged;
-        entry.value = getRawParameterValue (ranged->paramID);
+        entry.value = tree.getRawParameterValue (ranged->paramID);
         parameter->addListener (this);
     }
+
+    startTimerHz (10);
 }
 
-ParameterTree::~ParameterTree()
+ParameterTreeRecorder::~ParameterTreeRecorder()
 {
+    stopTimer();
+
     for (auto& entry : tracked)
         if (entry.parameter != nullptr)
             entry.parameter->removeListener (this);
 }
 
-void ParameterTree::flushParameterValues()
+void ParameterTreeRecorder::flushParameterValues()
 {
     const juce::ScopedLock lock (copyLock);
 
@@ -59,12 +70,10 @@ void ParameterTree::flushParameterValues()
             writeValue (entry, entry.changedInGesture.exchange (false));
 }
 
-juce::ValueTree ParameterTree::copyCurrentState()
+juce::ValueTree ParameterTreeRecorder::copyCurrentState()
 {
-    // The live tree is left alone: a copy on the host's thread must neither
-    // touch the undo manager nor call the tree's listeners there.
     const juce::ScopedLock lock (copyLock);
-    auto copy = state.createCopy();
+    auto copy = tree.state.createCopy();
 
     for (const auto& entry : tracked)
         if (entry.parameter != nullptr)
@@ -74,13 +83,13 @@ juce::ValueTree ParameterTree::copyCurrentState()
     return copy;
 }
 
-void ParameterTree::replaceStateWithoutUndo (const juce::ValueTree& newState,
+void ParameterTreeRecorder::replaceStateWithoutUndo (const juce::ValueTree& newState,
                                              const std::function<void()>& applyAfterwards)
 {
     const juce::ScopedLock lock (copyLock);
     const juce::ScopedValueSetter<bool> notRecording (recordingGestures, false);
 
-    replaceState (newState);
+    tree.replaceState (newState);
 
     if (applyAfterwards)
         applyAfterwards();
@@ -88,18 +97,23 @@ void ParameterTree::replaceStateWithoutUndo (const juce::ValueTree& newState,
     flushParameterValues();
 }
 
-void ParameterTree::timerCallback()
+void ParameterTreeRecorder::timerCallback()
 {
+    // Had the tree's timer fired before it was stopped, its call would have
+    // started it again.
+    if (treeTimer.isTimerRunning())
+        treeTimer.stopTimer();
+
     flushParameterValues();
 }
 
-void ParameterTree::parameterValueChanged (int parameterIndex, float)
+void ParameterTreeRecorder::parameterValueChanged (int parameterIndex, float)
 {
     if (auto* entry = findTracked (parameterIndex); entry != nullptr && entry->gestureOpen.load())
         entry->changedInGesture.store (true);
 }
 
-void ParameterTree::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
+void ParameterTreeRecorder::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
 {
     auto* entry = findTracked (parameterIndex);
 
@@ -131,7 +145,7 @@ void ParameterTree::parameterGestureChanged (int parameterIndex, bool gestureIsS
     writeValue (*entry, entry->changedInGesture.exchange (false));
 }
 
-ParameterTree::TrackedParameter* ParameterTree::findTracked (int parameterIndex) noexcept
+ParameterTreeRecorder::TrackedParameter* ParameterTreeRecorder::findTracked (int parameterIndex) noexcept
 {
     if (! juce::isPositiveAndBelow (parameterIndex, (int) tracked.size()))
         return nullptr;
@@ -140,9 +154,9 @@ ParameterTree::TrackedParameter* ParameterTree::findTracked (int parameterIndex)
     return entry.parameter != nullptr ? &entry : nullptr;
 }
 
-void ParameterTree::writeValue (TrackedParameter& entry, bool recordAsUndoStep)
+void ParameterTreeRecorder::writeValue (TrackedParameter& entry, bool recordAsUndoStep)
 {
-    auto child = findParameterChild (state, entry.parameter->paramID);
+    auto child = findParameterChild (tree.state, entry.parameter->paramID);
 
     if (! child.isValid())
         return;
@@ -154,17 +168,15 @@ void ParameterTree::writeValue (TrackedParameter& entry, bool recordAsUndoStep)
 
     if (recordAsUndoStep && recordingGestures)
     {
-        child.setProperty (valueProperty, value, undoManager);
+        child.setProperty (valueProperty, value, tree.undoManager);
         return;
     }
 
     // The tree's own listener would set the parameter from the value written
     // here. The parameter holds it already, unless the host has moved it on
     // since the value was read: the listener would then pull it back to this
-    // older value. The listener is a private base of JUCE's class, reached
-    // with the one cast that may name an inaccessible base.
-    auto* treeListener = (juce::ValueTree::Listener*) static_cast<juce::AudioProcessorValueTreeState*> (this);
-    child.setPropertyExcludingListener (treeListener, valueProperty, value, nullptr);
+    // older value.
+    child.setPropertyExcludingListener (&treeListener, valueProperty, value, nullptr);
 }
 
 } // namespace ov::pluginCore
