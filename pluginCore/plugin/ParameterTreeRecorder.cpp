@@ -24,16 +24,17 @@ juce::ValueTree findParameterChild (const juce::ValueTree& tree, const juce::Str
 
 ParameterTreeRecorder::ParameterTreeRecorder (juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& treeToRecord)
     : tree (treeToRecord),
-      // The one cast that may name an inaccessible base.
+      // Private bases of JUCE's class: a C-style cast is the one cast that
+      // may name an inaccessible base.
       treeTimer ((juce::Timer&) treeToRecord),
       treeListener ((juce::ValueTree::Listener&) treeToRecord),
       tracked ((size_t) processor.getParameters().size())
 {
     jassert (tree.undoManager != nullptr);
 
-    // The tree's timer would copy every value through the undo manager. It
-    // has not fired yet: its first call comes a tenth of a second after the
-    // tree was built.
+    // The tree's timer would copy every value through the undo manager. Its
+    // first call comes a tenth of a second after the tree was built, so it
+    // is stopped before it fires (the recorder's timer checks again).
     treeTimer.stopTimer();
 
     for (auto* parameter : processor.getParameters())
