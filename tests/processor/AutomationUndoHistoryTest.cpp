@@ -13,7 +13,7 @@ namespace
 constexpr int maxStoredUnits = 30000;
 constexpr int maxTransactions = 30;
 
-// The tree copies parameter values ten times a second: an hour of host
+// The tree's recorder copies parameter values ten times a second: an hour of host
 // automation is this many copies, each with every parameter changed.
 constexpr int copiesInAnHour = 10 * 60 * 60;
 
@@ -65,7 +65,7 @@ TEST (AutomationUndoHistory, AnHourOfAutomationOfEveryParameterKeepsTheUndoHisto
 
         processor.getTreeRecorder().flushParameterValues();
 
-        // Now and then the message loop runs, and with it the tree's own timer.
+        // Now and then the message loop runs, and with it the recorder's timer.
         if (copy % 3600 == 0)
             savu::test::pumpMessagesFor (250);
 

@@ -151,7 +151,7 @@ TEST_P (UndoAfterAGestureTest, UndoRestoresTheDraggedValueAloneAndKeepsTheAutoma
     const auto afterDrag = processor.value (dragged);
     ASSERT_LT (afterDrag, beforeDrag * 0.9f) << "the drag did not reach the parameter";
 
-    // The host automates while the tree's timer runs, the dragged parameter too.
+    // The host automates while the recorder's timer runs, the dragged parameter too.
     {
         HostAutomation automation (processor, GetParam().automation);
         pumpMessagesFor (600);
