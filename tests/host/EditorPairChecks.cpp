@@ -1,6 +1,7 @@
 #include "tests/host/EditorPairChecks.h"
 
 #include "pluginCore/gui/platform/PluginMoveDetector.h"
+#include "tests/support/SnapshotFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,14 @@ constexpr Order orders[] { { 0, 1 }, { 1, 0 } };
 std::string describe (const Order& order)
 {
     return "editor " + std::to_string (order.front) + " clicked last, then editor " + std::to_string (order.other);
+}
+
+/** Keeps what an editor showed, for people to look at: the file is named
+    after the host format's test suite and what it shows. */
+void saveEditorSnapshot (const juce::Image& image, const std::string& what)
+{
+    const juce::String suite (::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+    saveSnapshot (image, "pair-" + suite.upToFirstOccurrenceOf ("/", false, false).toLowerCase() + "-" + what + ".png");
 }
 
 /** The pointer comes into an editor and clicks an empty part of its header,
@@ -148,6 +157,8 @@ void expectOnlyTheEditorUnderThePointerShowsItsHintAndHover (EditorPair& pair)
         }, changeTimeoutMs);
         pair.runFor (settleMs);
         const juce::Image after[] { pair.capture (0), pair.capture (1) };
+        saveEditorSnapshot (after[order.other], "hint-editor-" + std::to_string (order.other));
+        saveEditorSnapshot (after[order.front], "hint-editor-" + std::to_string (order.front) + "-left");
 
         const auto changed = [&] (int editor, juce::Rectangle<int> area)
         {
@@ -247,6 +258,7 @@ void expectMenusOpenBesideTheirButtonsAfterTheHostWindowMoved (EditorPair& pair)
         pair.getServer().sendClick (window, menu.button);
 
         expectStayedOpen (watchMenu (pair, 0, beforeClick, menu.menuArea), menu.menuArea, menu.name);
+        saveEditorSnapshot (pair.capture (0), std::string ("moved-") + (menu.button == presetsButtonCentre ? "presets" : "interval") + "-menu");
         closeMenu (pair, 0, beforeClick, menu.menuArea);
     }
 }
