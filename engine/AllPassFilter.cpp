@@ -14,7 +14,7 @@ void AllPassFilter::setSize (int n)
     buffer.assign ((size_t) size + 1, 0.0f);
 
     // A smaller ring must not leave the write position or the delay past its end.
-    writeIndex = 0;
+    clear();
     delay = juce::jmin (delay, (float) size);
     updateReadStep();
 }
@@ -31,6 +31,13 @@ void AllPassFilter::process (const float* input, float* output, const float* del
     const auto g = coefficient;
     const auto capacity = size;
     auto w = writeIndex;
+    auto unwritten = unwrittenEnd;
+
+    // Whether ring indexes first to last have all been written since the
+    // last clear.
+    auto isWritten = [&] (int first, int last) noexcept { return last < w || first >= unwritten; };
+
+    auto writtenAt = [&] (int i) noexcept { return i >= w && i < unwritten ? 0.0f : ring[i]; };
 
     // The same steps as processSample, with the state in registers.
     auto processOne = [&] (int n)
@@ -48,7 +55,8 @@ void AllPassFilter::process (const float* input, float* output, const float* del
         else if (index >= capacity)
             index -= capacity;
 
-        const auto delayed = ring[index] + (ring[index + 1] - ring[index]) * fraction;
+        const auto before = writtenAt (index);
+        const auto delayed = before + (writtenAt (index + 1) - before) * fraction;
         const auto v = input[n] - g * delayed;
 
         ring[w] = v;
@@ -57,7 +65,10 @@ void AllPassFilter::process (const float* input, float* output, const float* del
             ring[capacity] = v;
 
         if (++w >= capacity)
+        {
             w -= capacity;
+            unwritten = 0;
+        }
 
         output[n] = g * v + delayed;
     };
@@ -86,13 +97,9 @@ void AllPassFilter::process (const float* input, float* output, const float* del
     auto stepFraction = _mm_set1_ps (readFraction);
     auto stepUsable = readIsExact && delay > 4.0f;
 
-    // Four consecutive reads from `first` on, each between two neighbours at
-    // the lane's fraction, and the four writes and outputs they give.
-    auto processFour = [&] (int first, __m128 fraction) noexcept
+    // The four writes and outputs that four delayed reads give.
+    auto writeFour = [&] (__m128 delayed) noexcept
     {
-        const auto a = _mm_loadu_ps (ring + first);
-        const auto b = _mm_loadu_ps (ring + first + 1);
-        const auto delayed = _mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fraction));
         const auto v = _mm_sub_ps (_mm_loadu_ps (input + n), _mm_mul_ps (gain, delayed));
 
         _mm_storeu_ps (ring + w, v);
@@ -103,14 +110,42 @@ void AllPassFilter::process (const float* input, float* output, const float* del
         _mm_storeu_ps (output + n, _mm_add_ps (_mm_mul_ps (gain, v), delayed));
 
         if ((w += 4) >= capacity)
+        {
             w -= capacity;
+            unwritten = 0;
+        }
 
         n += 4;
     };
 
+    // Four consecutive reads from `first` on, each between two neighbours at
+    // the lane's fraction.
+    auto processFour = [&] (int first, __m128 fraction) noexcept
+    {
+        const auto a = _mm_loadu_ps (ring + first);
+        const auto b = _mm_loadu_ps (ring + first + 1);
+        writeFour (_mm_add_ps (a, _mm_mul_ps (_mm_sub_ps (b, a), fraction)));
+    };
+
+    const auto belowTheStart = _mm_set1_ps (-1.0f);
+
     while (n + 4 <= numSamples)
     {
         const auto d = delays != nullptr ? _mm_loadu_ps (delays + n) : stepDelay;
+
+        // Right after a clear, until the writes have come as far as the
+        // delay, every read lands, both its neighbours, before the first
+        // write: on samples not written since, which read as silence.
+        if (unwritten != 0 && w + 3 < capacity)
+        {
+            const auto position = _mm_sub_ps (_mm_cvtepi32_ps (_mm_add_epi32 (_mm_set1_epi32 (w), lanes)), d);
+
+            if (_mm_movemask_ps (_mm_cmplt_ps (position, belowTheStart)) == 0xf)
+            {
+                writeFour (_mm_setzero_ps());
+                continue;
+            }
+        }
 
         if (_mm_movemask_ps (_mm_cmpeq_ps (d, stepDelay)) != 0xf)
         {
@@ -136,7 +171,9 @@ void AllPassFilter::process (const float* input, float* output, const float* del
             if (first < 0)
                 first += capacity;
 
-            if (first + 4 <= capacity)
+            // Since the read and the write move together, all the fours
+            // read what has been written when the first does.
+            if (first + 4 <= capacity && isWritten (first, first + 4))
             {
                 // This four and the ones after it that keep the delay and
                 // stay clear of the ring's end, where they read and where
@@ -172,7 +209,8 @@ void AllPassFilter::process (const float* input, float* output, const float* del
             const auto first = _mm_cvtsi128_si32 (index);
             const auto consecutive = _mm_cmpeq_epi32 (index, _mm_add_epi32 (_mm_set1_epi32 (first), lanes));
 
-            if (first + 4 <= capacity && _mm_movemask_ps (_mm_castsi128_ps (consecutive)) == 0xf)
+            if (first + 4 <= capacity && _mm_movemask_ps (_mm_castsi128_ps (consecutive)) == 0xf
+                && isWritten (first, first + 4))
             {
                 processFour (first, fraction);
                 continue;
@@ -187,10 +225,14 @@ void AllPassFilter::process (const float* input, float* output, const float* del
         processOne (n);
 
     writeIndex = w;
+    unwrittenEnd = unwritten;
 }
 
 void AllPassFilter::clear() noexcept
 {
-    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    // The first sample after a clear reads before it writes, and a delay of
+    // one sample reads the guard (with no weight, but it must be finite).
     writeIndex = 0;
+    unwrittenEnd = size;
+    buffer.back() = 0.0f;
 }

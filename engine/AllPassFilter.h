@@ -13,6 +13,10 @@
     The ring keeps one guard sample after its end that repeats sample 0, so
     reading between the last sample and the first needs no wrap.
 
+    Clearing costs the same few steps whatever the capacity: the stage keeps
+    which samples of the ring have been written since, and reads the others
+    as silence.
+
     Audio thread only. setSize allocates and belongs to the owner's prepare;
     everything else is real-time safe.
 */
@@ -50,8 +54,8 @@ public:
     /** Sets the all-pass coefficient g; |g| < 1 keeps the stage stable. */
     void setCoefficient (float g) noexcept { coefficient = g; }
 
-    /** Zeroes the ring, guard included, and restarts the write position;
-        afterwards silence in gives silence out. */
+    /** Silences the ring and restarts the write position; afterwards silence
+        in gives silence out, whatever delay is set later. */
     void clear() noexcept;
 
     /** The read delay in samples, fractional, within [1, capacity]. */
@@ -75,11 +79,19 @@ private:
     static ReadStep readStepFor (float delay, int size) noexcept;
     void updateReadStep() noexcept;
 
+    /** Ring sample i (the guard included), or silence where nothing has been
+        written since the last clear. */
+    float writtenAt (int i) const noexcept { return i >= writeIndex && i < unwrittenEnd ? 0.0f : buffer[(size_t) i]; }
+
     float delay = 0.0f;
     int writeIndex = 0;
     float coefficient = 0.0f;
     std::vector<float> buffer;
     int size = 0;
+
+    // The samples from writeIndex up to here hold what was there before the
+    // last clear; 0 once the write position has gone round.
+    int unwrittenEnd = 0;
 
     // Where the read lands, as processSample computes it, worked out once per
     // delay: while every position (float) writeIndex - delay is exact, which
@@ -128,17 +140,21 @@ inline float AllPassFilter::processSample (float x) noexcept
             index -= size;
     }
 
-    auto* ring = buffer.data();
-    const auto delayed = ring[index] + (ring[index + 1] - ring[index]) * fraction;
+    const auto before = writtenAt (index);
+    const auto delayed = before + (writtenAt (index + 1) - before) * fraction;
     const auto w = x - coefficient * delayed;
 
+    auto* ring = buffer.data();
     ring[writeIndex] = w;
 
     if (writeIndex == 0)
         ring[size] = w;
 
     if (++writeIndex >= size)
+    {
         writeIndex -= size;
+        unwrittenEnd = 0;
+    }
 
     return coefficient * w + delayed;
 }

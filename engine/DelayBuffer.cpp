@@ -4,6 +4,7 @@ DelayBuffer::DelayBuffer (int channels)
     : numChannels (juce::jmax (1, channels)),
       buffer (numChannels, length + 1)
 {
+    buffer.clear();
     clear();
 }
 
@@ -19,12 +20,18 @@ void DelayBuffer::write (const float* values) noexcept
     }
 
     if (++writeIndex >= length)
+    {
         writeIndex = 0;
+        unwrittenEnd = 0;
+    }
 }
 
 void DelayBuffer::write (const float* evenValues, const float* oddValues, int numSamples) noexcept
 {
     const auto start = writeIndex;
+
+    if (numSamples >= length - start)
+        unwrittenEnd = 0;
 
     for (int c = 0; c < numChannels; ++c)
     {
@@ -53,6 +60,8 @@ void DelayBuffer::write (const float* evenValues, const float* oddValues, int nu
 
 void DelayBuffer::clear() noexcept
 {
-    buffer.clear();
+    // Every write of sample 0 refreshes the guard, and nothing reads before
+    // the first write, so the guard needs no clearing either.
     writeIndex = 0;
+    unwrittenEnd = length;
 }

@@ -9,6 +9,10 @@
     so a linear interpolation between the last sample and the first needs no
     wrap.
 
+    Clearing costs the same few steps whatever the length: the buffer keeps
+    which samples have been written since, and readers take the others as
+    silence (isUnwritten).
+
     Not thread-safe: the owner's audio thread writes and reads it.
 */
 class DelayBuffer
@@ -32,6 +36,11 @@ public:
     /** Silences every channel and restarts the write position at 0. */
     void clear() noexcept;
 
+    /** True for a ring index (up to length, the guard) whose samples have
+        not been written since the last clear: they hold older audio and read
+        as silence. */
+    bool isUnwritten (int index) const noexcept { return index >= writeIndex && index < unwrittenEnd; }
+
     int getNumChannels() const noexcept { return numChannels; }
 
     /** The position the next sample goes to; the sample just written sits
@@ -45,6 +54,10 @@ private:
     int numChannels;
     juce::AudioBuffer<float> buffer;
     int writeIndex = 0;
+
+    // The samples from writeIndex up to here hold what was there before the
+    // last clear; 0 once the write position has gone round.
+    int unwrittenEnd = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DelayBuffer)
 };

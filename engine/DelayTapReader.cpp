@@ -6,8 +6,9 @@
 namespace
 {
 /** The ring read between the two samples around `position` (in samples,
-    before wrapping), linearly interpolated. */
-inline float readAt (const float* ring, float position) noexcept
+    before wrapping), linearly interpolated; samples not written since the
+    buffer's last clear read as silence. */
+inline float readAt (const DelayBuffer& buffer, const float* ring, float position) noexcept
 {
     constexpr int length = DelayBuffer::length;
 
@@ -27,7 +28,9 @@ inline float readAt (const float* ring, float position) noexcept
     if (static_cast<unsigned> (i) >= static_cast<unsigned> (length))
         i = (i % length + length) % length;
 
-    return ring[i] + (ring[i + 1] - ring[i]) * frac;
+    const float before = buffer.isUnwritten (i) ? 0.0f : ring[i];
+    const float after = buffer.isUnwritten (i + 1) ? 0.0f : ring[i + 1];
+    return before + (after - before) * frac;
 }
 } // namespace
 
@@ -41,7 +44,7 @@ void DelayTapReader::read (float* out, const float* delays, int channelOffset) c
         newest += static_cast<float> (length);
 
     for (int j = 0; j < numTaps; ++j)
-        out[j] = readAt (source.getReadPointer (channelOffset + 2 * j), newest - delays[j]);
+        out[j] = readAt (source, source.getReadPointer (channelOffset + 2 * j), newest - delays[j]);
 }
 
 void DelayTapReader::read (float* out, const float* delays, int channelOffset, int tap, int newestIndex, int numSamples) const noexcept
@@ -53,7 +56,7 @@ void DelayTapReader::read (float* out, const float* delays, int channelOffset, i
     // The same steps as the per-sample read.
     auto readOne = [&] (int n)
     {
-        out[n] = readAt (ring, static_cast<float> (newest) - delays[n]);
+        out[n] = readAt (source, ring, static_cast<float> (newest) - delays[n]);
 
         if (++newest >= length)
             newest = 0;
@@ -79,6 +82,9 @@ void DelayTapReader::read (float* out, const float* delays, int channelOffset, i
             const auto first = _mm_cvtsi128_si32 (i);
             const auto consecutive = _mm_cmpeq_epi32 (i, _mm_add_epi32 (_mm_set1_epi32 (first), lanes));
 
+            // Reads that do not wrap stay behind the newest sample, where
+            // everything has been written since the last clear; only the
+            // scalar steps meet older samples.
             if (first >= 0 && first + 4 <= length && _mm_movemask_ps (_mm_castsi128_ps (consecutive)) == 0xf)
             {
                 const auto a = _mm_loadu_ps (ring + first);

@@ -28,7 +28,10 @@ void GrainPitchShifter::prepare (double newSampleRate)
     const int memoryLength = juce::jmax (1, static_cast<int> (sampleRate * 5.0));
 
     if (buffer.getNumChannels() != 2 || buffer.getNumSamples() != memoryLength)
+    {
         buffer.setSize (2, memoryLength);
+        buffer.clear();
+    }
 
     updateGrainLength();
     reset();
@@ -37,7 +40,7 @@ void GrainPitchShifter::prepare (double newSampleRate)
 void GrainPitchShifter::reset() noexcept
 {
     writePosition = 0;
-    buffer.clear();
+    unwrittenEnd = buffer.getNumSamples();
 
     for (auto& grain : grains)
     {
@@ -116,9 +119,13 @@ void GrainPitchShifter::processSample (float& left, float& right) noexcept
     buffer.setSample (1, writePosition, right);
 
     if (++writePosition >= memoryLength)
+    {
         writePosition = 0;
+        unwrittenEnd = 0;
+    }
 
     const int newest = writePosition - 1;
+    const int unwritten = unwrittenEnd;
 
     // Summed in locals: through the references every grain would store
     // and reload them.
@@ -186,7 +193,11 @@ void GrainPitchShifter::processSample (float& left, float& right) noexcept
         // sample, an audible grit on every shifted tone.
         const float frac = static_cast<float> (position - static_cast<double> (index));
         const int next = index + 1 < memoryLength ? index + 1 : 0;
-        const float value = samples[index] + frac * (samples[next] - samples[index]);
+
+        // Samples not written since the last reset are silence.
+        const float before = index >= writePosition && index < unwritten ? 0.0f : samples[index];
+        const float after = next >= writePosition && next < unwritten ? 0.0f : samples[next];
+        const float value = before + frac * (after - before);
 
         // Up to twelve grains of three shifters read seconds back in the
         // memory, more streams than the processor's own prefetching

@@ -14,6 +14,10 @@
     random generator seeded from the clock (setRandomSeed makes runs
     repeatable).
 
+    A reset costs the same few steps whatever the memory's length: the
+    shifter keeps which samples have been written since, and grains read the
+    others as silence.
+
     Threading: everything on the owner's audio thread; prepare allocates
     (only when the memory size changes), processSample never does.
 */
@@ -83,6 +87,10 @@ private:
     int grainLength = 0;
     juce::AudioBuffer<float> buffer;
     int writePosition = 0;
+
+    // The samples from writePosition up to here hold what was there before
+    // the last reset; 0 once the write position has gone round.
+    int unwrittenEnd = 0;
     std::array<Grain, 4> grains {};
     std::array<int, 4> countdowns {};
     juce::Random random;

@@ -25,14 +25,16 @@ bool PreDelayLine::swapInRing (std::vector<float>& ring) noexcept
 
     buffer.swap (ring);
     size = (int) buffer.size() - 1;
-    writeIndex = 0;
+    clear();
     return true;
 }
 
 void PreDelayLine::clear() noexcept
 {
-    std::fill (buffer.begin(), buffer.end(), 0.0f);
+    // Every sample writes before it reads, and refreshes the guard, so the
+    // guard never needs clearing.
     writeIndex = 0;
+    unwrittenEnd = size;
 }
 
 PreDelayLine::ReadPosition PreDelayLine::getReadPosition (int writeIndexToUse, double delay, int ringSize) noexcept
@@ -71,11 +73,15 @@ float PreDelayLine::processSample (float x) noexcept
     if (d > 0.0) // NaN reads the sample just written, like 0
     {
         const auto read = getReadPosition (writeIndex, juce::jmin (d, (double) (size - 1)), size);
-        y = ring[read.index] + (ring[read.index + 1] - ring[read.index]) * read.fraction;
+        const auto before = recordedAt (read.index);
+        y = before + (recordedAt (read.index + 1) - before) * read.fraction;
     }
 
     if (++writeIndex >= size)
+    {
         writeIndex -= size;
+        unwrittenEnd = 0;
+    }
 
     return y;
 }

@@ -13,6 +13,10 @@
     768000 samples, where a float keeps only 1/16 of a sample and a moving
     delay would grate.
 
+    A reset (clear) costs the same whatever the ring's length: rather than
+    zeroing seconds of samples on the audio thread, the line remembers which
+    of them have been written since, and reads the others as silence.
+
     Threading: setSize and makeRing allocate and belong to prepare or to a
     thread other than the audio thread; everything else is real-time safe. A
     delay longer than the ring allows is clamped to it; on the audio thread
@@ -35,7 +39,7 @@ public:
     PreDelayLine() = default;
 
     /** Grows the ring to n samples when n exceeds the current size (it never
-        shrinks), then zeroes it and restarts the write position. Allocates
+        shrinks), then silences it (clear). Allocates
         when growing: prepare or message thread only. */
     void setSize (int n);
 
@@ -51,8 +55,9 @@ public:
         allocates or frees. Returns whether the line took the ring. */
     bool swapInRing (std::vector<float>& ring) noexcept;
 
-    /** Zeroes the ring, guard included, and restarts the write position;
-        afterwards silence in gives silence out. The delay setting is kept. */
+    /** Silences the ring and restarts the write position; afterwards silence
+        in gives silence out, however far back the delay later reaches. The
+        delay setting is kept. Takes the same few steps at any ring length. */
     void clear() noexcept;
 
     /** Records one sample and returns the sample delaySamples behind it
@@ -81,9 +86,17 @@ public:
     Setting delaySamples { 0.0 };
 
 private:
+    /** Ring sample i, or silence where nothing has been written since the
+        last clear. i may be the guard. */
+    float recordedAt (int i) const noexcept { return i > writeIndex && i < unwrittenEnd ? 0.0f : buffer[(size_t) i]; }
+
     std::vector<float> buffer; // size + 1 samples, the last one a guard
     int writeIndex = 0;
     int size = 0;
+
+    // The samples from the one after writeIndex up to here hold what was
+    // there before the last clear; 0 once the write position has gone round.
+    int unwrittenEnd = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PreDelayLine)
 };

@@ -63,6 +63,8 @@ void WetSignalProcessor::prepare (double newSampleRate, int newMaximumBlockSize)
         branch->prepare (sampleRate, maximumBlockSize);
 
     reset();
+    scratchBuffer.clear();
+    wetBuffer.clear();
 }
 
 void WetSignalProcessor::reset() noexcept
@@ -76,8 +78,8 @@ void WetSignalProcessor::reset() noexcept
     for (auto& line : preDelayLines)
         line.clear();
 
-    scratchBuffer.clear();
-    wetBuffer.clear();
+    // The working buffers need nothing: every block writes them before it
+    // reads them.
 }
 
 void WetSignalProcessor::setRandomSeed (juce::int64 seed) noexcept

@@ -53,7 +53,10 @@ public:
 
     /** Silences every memory (delay network, tone stages, shifters, filters,
         pre-delay rings); settings, freeze and sizes are kept. Afterwards
-        silence in gives silence out. */
+        silence in gives silence out, however far back a setting later
+        reaches. Costs about the same at any sample rate and pre-delay
+        length: the memories are not zeroed, but read as silence where
+        nothing has been written since. */
     void reset() noexcept;
 
     /** Replaces channels 0 and 1 of the buffer by the wet signal; further

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -412,5 +413,134 @@ TEST (WetSignalProcessor, IsSilentUnpreparedAndSoundsAtEveryRate)
         EXPECT_GT (rms (out.left, out.left.size() / 2, out.left.size()), 1e-2) << sampleRate;
     }
 }
+
+/*  After a reset, nothing of what the memories held before may be heard,
+    however far back a setting reaches afterwards. Two wet paths share one
+    seed and one history of settings; up to the reset one hears loud noise
+    and its twin silence, so the twin's memories are as silent as a fresh
+    prepare leaves them. From the reset on both hear the same input while
+    the settings move, one by one, to those that read furthest back: Size,
+    modulation depth, the shifts of each branch (pitch up, reversed), and the
+    pre-delay up to the longest the lines hold, then back to just before the
+    reset. The two must give the same output, sample for sample. */
+struct ResetCase
+{
+    double sampleRate;
+    double preDelayLineSeconds; ///< the lines as grown by the owner; 0: as prepared
+};
+
+void PrintTo (const ResetCase& c, std::ostream* os)
+{
+    *os << c.sampleRate << " Hz, pre-delay lines " << (c.preDelayLineSeconds > 0.0 ? c.preDelayLineSeconds : 4.0) << " s";
+}
+
+class WetSignalReset : public ::testing::TestWithParam<ResetCase>
+{
+protected:
+    /** The settings that read furthest back, except the pre-delay. */
+    static Settings farReaching()
+    {
+        Settings s;
+        s.feedbackPercent = 90.0f;
+        s.sizePercent = 100.0f;
+        s.diffusionPercent = 100.0f;
+        s.modPercent = 100.0f;
+        s.pitchShift1Semitones = 24.0f;
+        s.pitchShift2Semitones = -12.0f;
+        s.pitchShift2Reverse = true;
+        s.freqShiftHz = 200.0f;
+        s.freqShiftReverse = true;
+        return s;
+    }
+
+    std::unique_ptr<WetSignalProcessor> makeGrownWet (const Settings& s) const
+    {
+        const auto& param = GetParam();
+        auto wet = makeWet (s, param.sampleRate, 512, 23);
+
+        if (param.preDelayLineSeconds > 0.0)
+        {
+            for (auto& line : wet->preDelayLines)
+            {
+                auto ring = PreDelayLine::makeRing ((int) (param.preDelayLineSeconds * param.sampleRate));
+                EXPECT_TRUE (line.swapInRing (ring));
+            }
+        }
+
+        return wet;
+    }
+
+    static size_t samplesOf (double seconds) { return (size_t) (seconds * GetParam().sampleRate); }
+};
+
+/** The first sample at which a and b differ, or -1. */
+long firstDifference (const Stereo& a, const Stereo& b)
+{
+    for (size_t n = 0; n < a.left.size(); ++n)
+        if (a.left[n] != b.left[n] || a.right[n] != b.right[n])
+            return (long) n;
+
+    return -1;
+}
+
+TEST_P (WetSignalReset, NothingHeardBeforeTheResetComesBackWhateverReadsFurtherBackLater)
+{
+    auto settings = farReaching();
+    auto heard = makeGrownWet (settings);
+    auto twin = makeGrownWet (settings);
+
+    // Enough to fill every memory, the longest pre-delay line included.
+    const auto longest = heard->preDelayLines[0].getMaximumDelaySamples();
+    const auto filling = (size_t) longest + samplesOf (0.5);
+    settings.preDelaySamples = 0.5 * longest;
+    const auto loud = run (*heard, stereoNoise (filling, 31, 1.0f), settings);
+    run (*twin, silence (filling), settings);
+    ASSERT_GT (rms (loud.left, filling - samplesOf (0.1), filling), 0.1) << "the memories should hold loud audio";
+
+    heard->reset();
+    twin->reset();
+
+    // First only what reads close behind the reset, then each far-reaching
+    // setting in turn.
+    Settings s;
+    s.feedbackPercent = 90.0f;
+    s.sizePercent = 5.0f;
+    s.pitchShift1Semitones = 0.0f;
+    s.pitchShift2Semitones = 0.0f;
+    s.freqShiftHz = 0.0f;
+
+    const std::vector<std::function<void (Settings&)>> steps {
+        [] (Settings&) {},
+        [] (Settings& x) { x.sizePercent = 100.0f; x.diffusionPercent = 100.0f; },
+        [] (Settings& x) { x.modPercent = 100.0f; },
+        [] (Settings& x) { x.pitchShift1Semitones = 24.0f; },
+        [] (Settings& x) { x.pitchShift2Semitones = -12.0f; x.pitchShift2Reverse = true; },
+        [] (Settings& x) { x.freqShiftHz = 200.0f; x.freqShiftReverse = true; },
+        [&] (Settings& x) { x.preDelaySamples = (double) longest; },
+        [&] (Settings& x) { x.preDelaySamples = (double) samplesOf (1.8); }, // 0.05 s before the reset
+    };
+
+    const auto stepLength = samplesOf (0.25);
+    juce::int64 seed = 40;
+
+    for (size_t step = 0; step < steps.size(); ++step)
+    {
+        steps[step] (s);
+        const auto input = stereoNoise (stepLength, seed++, 0.5f);
+        const auto afterLoud = run (*heard, input, s);
+        const auto afterSilence = run (*twin, input, s);
+
+        EXPECT_EQ (firstDifference (afterLoud, afterSilence), -1) << "step " << step;
+
+        if (step < 6) // from then on, the longest pre-delay holds the new input back
+        {
+            EXPECT_GT (rms (afterSilence.left, 0, stepLength), 1e-3) << "step " << step << " should sound";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (LinesAsPreparedAndGrown,
+                          WetSignalReset,
+                          ::testing::Values (ResetCase { 44100.0, 32.0 }, ResetCase { 192000.0, 0.0 }));
 
 } // namespace
