@@ -7,6 +7,24 @@
 namespace ov::pluginCore
 {
 
+namespace
+{
+/** The input that feeds a channel: its own, or for an output without an
+    input of its own, channel 0's; null for silence, when there is no input. */
+const float* inputFeeding (const juce::AudioBuffer<float>& buffer, int channel, int numInputs) noexcept
+{
+    if (channel < numInputs)
+        return buffer.getReadPointer (channel);
+
+    return numInputs > 0 ? buffer.getReadPointer (0) : nullptr;
+}
+
+float sampleOf (const float* input, int index) noexcept
+{
+    return input != nullptr ? input[index] : 0.0f;
+}
+} // namespace
+
 void BypassCrossfader::prepare (double sampleRate, int numChannels, int maximumLatencySamples)
 {
     if (! prepared || maximumLatencySamples > delayCapacity)
@@ -39,14 +57,28 @@ void BypassCrossfader::setLatencySamples (int latencySamples) noexcept
         delayLine.setDelay (delay);
 }
 
-BypassCrossfader::ProductRun BypassCrossfader::pushInput (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept
+BypassCrossfader::ProductRun BypassCrossfader::pushInput (juce::AudioBuffer<float>& buffer, int numInputChannels, bool hostBypassed) noexcept
 {
     const auto numSamples = buffer.getNumSamples();
+    const auto numInputs = juce::jlimit (0, buffer.getNumChannels(), numInputChannels);
     blockBypassed = hostBypassed;
     fadingSamples = 0;
 
     if (! prepared)
+    {
+        if (hostBypassed)
+        {
+            for (int channel = numInputs; channel < buffer.getNumChannels(); ++channel)
+            {
+                if (numInputs > 0)
+                    buffer.copyFrom (channel, 0, buffer, 0, 0, numSamples);
+                else
+                    buffer.clear (channel, 0, numSamples);
+            }
+        }
+
         return { ! hostBypassed, hostBypassed ? 0 : numSamples, false };
+    }
 
     const auto target = hostBypassed ? 0.0f : 1.0f;
 
@@ -65,18 +97,20 @@ BypassCrossfader::ProductRun BypassCrossfader::pushInput (juce::AudioBuffer<floa
         fadeGains[(size_t) fadingSamples++] = productGain.getNextValue();
 
     // Read through read pointers where the block stays the product's input:
-    // a buffer marked clear stays marked for the product.
+    // a buffer marked clear stays marked for the product. Channel 0 goes
+    // last: the output-only channels read its input before a bypass writes
+    // its delayed input over it.
     const auto channels = juce::jmin (buffer.getNumChannels(), delayChannels);
 
-    for (int channel = 0; channel < channels; ++channel)
+    for (int channel = channels; --channel >= 0;)
     {
-        const auto* input = buffer.getReadPointer (channel);
+        const auto* input = inputFeeding (buffer, channel, numInputs);
         auto* faded = fadeInput.getWritePointer (channel);
         int i = 0;
 
         for (; i < fadingSamples; ++i)
         {
-            delayLine.pushSample (channel, input[i]);
+            delayLine.pushSample (channel, sampleOf (input, i));
             faded[i] = delayLine.popSample (channel);
         }
 
@@ -86,7 +120,7 @@ BypassCrossfader::ProductRun BypassCrossfader::pushInput (juce::AudioBuffer<floa
 
             for (; i < numSamples; ++i)
             {
-                delayLine.pushSample (channel, output[i]);
+                delayLine.pushSample (channel, sampleOf (input, i));
                 output[i] = delayLine.popSample (channel);
             }
         }
@@ -94,7 +128,7 @@ BypassCrossfader::ProductRun BypassCrossfader::pushInput (juce::AudioBuffer<floa
         {
             for (; i < numSamples; ++i)
             {
-                delayLine.pushSample (channel, input[i]);
+                delayLine.pushSample (channel, sampleOf (input, i));
                 delayLine.popSample (channel);
             }
         }

@@ -18,6 +18,14 @@ namespace ov::pluginCore
     a switch it already holds the recent input and the delayed input never
     starts stale or silent.
 
+    An output channel without an input of its own (the right one behind a
+    mono input) holds whatever the host left in it: scratch memory, or the
+    last block's output. It is never read. Such a channel carries channel 0's
+    input instead, delayed as channel 0 is, the copy that a product makes
+    before it processes; with no input channel at all, it carries silence.
+    Its delay line is fed that way in every block, processed or bypassed, so
+    that nothing stale is left in it when the layout changes.
+
     While the host bypasses, the product runs only until its output has faded
     out; after that it is no longer called, so a session with many bypassed
     instances spends no more than a delay line on each. When the host
@@ -63,7 +71,8 @@ public:
     void prepare (double sampleRate, int numChannels, int maximumLatencySamples);
 
     /** False until the first prepare. Unprepared, every processed block runs
-        the product whole and a bypassed block passes the audio unchanged. */
+        the product whole and a bypassed block passes the input unchanged,
+        with channel 0's input (or silence) in every output-only channel. */
     bool isPrepared() const noexcept { return prepared; }
 
     /** The delay of the bypassed signal, in samples: clamped to what the
@@ -73,9 +82,12 @@ public:
     /** Feeds the block's input (every channel prepared for) into the delay
         line, keeps the delayed input that a fade will mix and, while the host
         bypasses, writes the delayed input over the samples the product will
-        not process. Says what the product must do with the block before
+        not process. The first numInputChannels channels are the inputs (the
+        processor's count in this block, as it may change between prepares);
+        every channel after them is an output only, fed with channel 0's
+        input. Says what the product must do with the block before
         mixOutput. Audio thread. */
-    ProductRun pushInput (juce::AudioBuffer<float>& buffer, bool hostBypassed) noexcept;
+    ProductRun pushInput (juce::AudioBuffer<float>& buffer, int numInputChannels, bool hostBypassed) noexcept;
 
     /** Mixes the block that the product has processed: across a fade, from
         the product's output to the delayed input or back, with a linear gain

@@ -148,9 +148,6 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    if (! bypassCrossfader.isPrepared())
-        return;
-
     // The product still runs while its output fades out.
     const juce::ScopedNoDenormals noDenormals;
     processHostBlock (buffer, midi, true);
@@ -159,7 +156,7 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
 void PluginProcessor::processHostBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool hostBypassed)
 {
     bypassCrossfader.setLatencySamples (getLatencySamples());
-    const auto product = bypassCrossfader.pushInput (buffer, hostBypassed);
+    const auto product = bypassCrossfader.pushInput (buffer, getTotalNumInputChannels(), hostBypassed);
 
     if (product.runs)
     {

@@ -72,11 +72,14 @@ public:
 
     /** The host's bypass: passes every prepared channel through a delay of
         getLatencySamples() samples (clamped to the delay line's capacity), so
-        the bypassed signal stays in time with the processed one. For 10 ms
-        after the bypass starts the product still runs and its output fades
-        out; after that the product is not called until the bypass ends.
-        Channels beyond those prepared are cleared. Before the first
-        preparation the audio passes unchanged. */
+        the bypassed signal stays in time with the processed one. An output
+        channel without an input (the right one behind a mono input) carries
+        channel 0's input, delayed the same, never what the host left in it.
+        For 10 ms after the bypass starts the product still runs and its
+        output fades out; after that the product is not called until the
+        bypass ends. Channels beyond those prepared are cleared. Before the
+        first preparation the input passes unchanged, channel 0's into the
+        output-only channels. */
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     using juce::AudioProcessor::processBlock;

@@ -21,6 +21,12 @@ float inputAt (size_t sample)
     return 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * seconds);
 }
 
+/** Large values of alternating sign, as stale memory might hold. */
+float staleSample (int index)
+{
+    return index % 2 == 0 ? 1.0e30f : -1.0e30f;
+}
+
 size_t samplesOf (double seconds)
 {
     return (size_t) (seconds * RingingTailBypass::sampleRate);
@@ -37,7 +43,8 @@ float peakOf (const std::vector<float>& x, size_t from, size_t to)
 }
 } // namespace
 
-RingingTailBypass::RingingTailBypass (int blockSize, const ProcessBlock& process, const SetBypassed& setBypassed)
+RingingTailBypass::RingingTailBypass (int blockSize, const ProcessBlock& process, const SetBypassed& setBypassed,
+                                      int numInputChannels)
 {
     juce::AudioBuffer<float> block (numChannels, blockSize);
     const auto recentSamples = samplesOf (0.1);
@@ -67,7 +74,7 @@ RingingTailBypass::RingingTailBypass (int blockSize, const ProcessBlock& process
             for (int i = 0; i < blockSize; ++i)
             {
                 const auto value = inputAt (start + (size_t) i);
-                block.setSample (channel, i, value);
+                block.setSample (channel, i, channel < numInputChannels ? value : staleSample (i));
                 input[channel].push_back (value);
             }
         }
@@ -126,6 +133,25 @@ size_t RingingTailBypass::firstDifferenceFromDelayedInput (size_t from, size_t t
     return to;
 }
 
+juce::String RingingTailBypass::describeSample (size_t sample, int latencySamples) const
+{
+    if (sample >= output[0].size())
+        return {};
+
+    juce::String text;
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        text << "; at " << (juce::int64) sample << " channel " << channel << " puts out " << output[channel][sample]
+             << " for a delayed input of " << delayedInput (channel, sample, latencySamples);
+
+    return text;
+}
+
+float RingingTailBypass::peakOutput (size_t from, size_t to) const
+{
+    return juce::jmax (peakOf (output[0], from, to), peakOf (output[1], from, to));
+}
+
 void RingingTailBypass::expectSwitchesWithoutClicks (int latencySamples) const
 {
     ASSERT_NE (bypassOn, 0u) << "the tail never rang loud enough after 1 s";
@@ -137,9 +163,14 @@ void RingingTailBypass::expectSwitchesWithoutClicks (int latencySamples) const
     EXPECT_LE (largestJumpAcross (bypassOn), own) << "switching on";
     EXPECT_LE (largestJumpAcross (bypassOff), own) << "switching off";
 
+    const auto end = output[0].size();
+    const auto switchedOff = bypassOff + fadeSamples;
+    const auto loudest = std::max ({ peakOf (input[0], 0, end), peakOutput (0, bypassOn), peakOutput (switchedOff, end) });
+    EXPECT_LE (peakOutput (bypassOn, switchedOff), loudest) << "from the switch on to " << switchedOff;
+
     const auto settled = bypassOn + fadeSamples;
-    EXPECT_EQ (firstDifferenceFromDelayedInput (settled, bypassOff, latencySamples), bypassOff)
-        << "bypassed from " << settled;
+    const auto firstDifference = firstDifferenceFromDelayedInput (settled, bypassOff, latencySamples);
+    EXPECT_EQ (firstDifference, bypassOff) << "bypassed from " << settled << describeSample (firstDifference, latencySamples);
 }
 
 } // namespace savu::test

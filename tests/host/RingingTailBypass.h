@@ -12,7 +12,11 @@ namespace savu::test
     hears it, for any plug-in format's host.
 
     The input: a 220 Hz sine of 0.5 for 0.5 s, silence until 1.5 s, the sine
-    again until 3 s, on both channels, sent in blocks. The bypass goes on at
+    again until 3 s, on every input channel, sent in blocks. A channel beyond
+    the inputs (the right one behind a mono input) is an output only: it
+    holds a stale pattern far above the signal whenever a block goes in, as
+    a host's scratch memory may, and should carry the first input's signal,
+    as a mono track on a stereo output does. The bypass goes on at
     the first block boundary after 1 s at which the tail is loud (its last
     sample at least half the peak of the last 0.1 s), and off at the first
     block boundary after 2 s at which the input is loud (0.4 or more). So
@@ -33,8 +37,10 @@ public:
     /** 10 ms: how long a switch may take to settle. */
     static constexpr int fadeSamples = 480;
 
-    /** Runs the whole signal through the plug-in, block by block. */
-    RingingTailBypass (int blockSize, const ProcessBlock& process, const SetBypassed& setBypassed);
+    /** Runs the whole signal through the plug-in, block by block, the
+        first numInputChannels channels of each block being inputs. */
+    RingingTailBypass (int blockSize, const ProcessBlock& process, const SetBypassed& setBypassed,
+                       int numInputChannels = numChannels);
 
     /** The samples at which the bypass went on and off (the first sample of
         the block that the switch applied to); 0 when it never did. */
@@ -58,16 +64,27 @@ public:
 
     const std::vector<float>& getOutput (int channel) const { return output[(size_t) channel]; }
 
+    /** The largest magnitude of any channel's output in [from, to). */
+    float peakOutput (size_t from, size_t to) const;
+
     /** The checks every format's host test makes of the run: both switches
         happened, a hard switch would have clicked, neither switch jumps
-        further than the signal does elsewhere, and from the end of the fade
-        on until the bypass ends the output is the input delayed by
-        latencySamples, bit for bit. */
+        further than the signal does elsewhere, nothing from the switch on to
+        the end of the switch off's fade is louder than the input or the
+        output before and after, and from the end of the fade on until the
+        bypass ends each channel's output is its input delayed by
+        latencySamples (an output-only channel's: the first input's), bit
+        for bit. */
     void expectSwitchesWithoutClicks (int latencySamples) const;
 
 private:
     float delayedInput (int channel, size_t sample, int latencySamples) const;
 
+    /** Each channel's output and delayed input at a sample, for a failure's message. */
+    juce::String describeSample (size_t sample, int latencySamples) const;
+
+    /** Per channel: what it carries in, the first input's signal on an
+        output-only channel. */
     std::vector<float> input[numChannels], output[numChannels];
     size_t bypassOn = 0, bypassOff = 0;
 };

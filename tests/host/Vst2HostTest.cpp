@@ -13,6 +13,35 @@
 
 using savu::test::Vst2TestHost;
 
+namespace
+{
+/** The ringing tail through the bypass, with an input speaker arrangement
+    of numInputChannels (mono or stereo) and a stereo output. */
+void expectTheBypassFadesARingingTail (int numInputChannels)
+{
+    constexpr int blockSize = 64;
+    Vst2TestHost instance (blockSize);
+    ASSERT_NE (instance.getEffect(), nullptr);
+    EXPECT_EQ (instance.dispatch (effCanDo, 0, 0, const_cast<char*> ("bypass")), 1);
+    ASSERT_TRUE (instance.setSpeakerArrangement (numInputChannels, 2));
+
+    // All wet, as on an effect send, with a long tail: the bypassed signal
+    // and the processed one differ in every sample.
+    ASSERT_EQ (instance.text (effGetParamName, 3), "Feedback");
+    ASSERT_EQ (instance.text (effGetParamName, 22), "Enable Dry Signal");
+    instance.setParameter (3, 0.9f);
+    instance.setParameter (22, 0.0f);
+
+    const savu::test::RingingTailBypass run (
+        blockSize,
+        [&] (juce::AudioBuffer<float>& block) { instance.processReplacing (block); },
+        [&] (bool bypassed) { instance.setBypassed (bypassed); },
+        numInputChannels);
+
+    run.expectSwitchesWithoutClicks (instance.getEffect()->initialDelay);
+}
+} // namespace
+
 TEST (Vst2Host, IdentifiesItselfAsSavuByOlvane)
 {
     Vst2TestHost instance;
@@ -138,22 +167,12 @@ TEST (Vst2Host, RestoredPresetTurnsModifiedWhenTheHostChangesAParameter)
 
 TEST (Vst2Host, TheHostsBypassFadesARingingTailWithoutAClick)
 {
-    constexpr int blockSize = 64;
-    Vst2TestHost instance (blockSize);
-    ASSERT_NE (instance.getEffect(), nullptr);
-    EXPECT_EQ (instance.dispatch (effCanDo, 0, 0, const_cast<char*> ("bypass")), 1);
+    expectTheBypassFadesARingingTail (2);
+}
 
-    // All wet, as on an effect send, with a long tail: the bypassed signal
-    // and the processed one differ in every sample.
-    ASSERT_EQ (instance.text (effGetParamName, 3), "Feedback");
-    ASSERT_EQ (instance.text (effGetParamName, 22), "Enable Dry Signal");
-    instance.setParameter (3, 0.9f);
-    instance.setParameter (22, 0.0f);
-
-    const savu::test::RingingTailBypass run (
-        blockSize,
-        [&] (juce::AudioBuffer<float>& block) { instance.processReplacing (block); },
-        [&] (bool bypassed) { instance.setBypassed (bypassed); });
-
-    run.expectSwitchesWithoutClicks (instance.getEffect()->initialDelay);
+TEST (Vst2Host, TheHostsBypassBehindAMonoInputCarriesItOnBothOutputs)
+{
+    // JUCE's VST2 client clears the right output before the plug-in sees
+    // it; the host's stale pattern must not come back either.
+    expectTheBypassFadesARingingTail (1);
 }

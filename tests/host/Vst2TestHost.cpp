@@ -98,6 +98,30 @@ std::vector<float> Vst2TestHost::getParameterValues()
     return values;
 }
 
+bool Vst2TestHost::setSpeakerArrangement (int numInputChannels, int numOutputChannels)
+{
+    const auto arrangementOf = [] (int numChannels)
+    {
+        jassert (numChannels == 1 || numChannels == 2);
+        VstSpeakerArrangement arrangement {};
+        arrangement.type = numChannels == 1 ? kSpeakerArrMono : kSpeakerArrStereo;
+        arrangement.numChannels = numChannels;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            arrangement.speakers[channel].type = numChannels == 1 ? kSpeakerM : (channel == 0 ? kSpeakerL : kSpeakerR);
+
+        return arrangement;
+    };
+
+    auto input = arrangementOf (numInputChannels);
+    auto output = arrangementOf (numOutputChannels);
+
+    dispatch (effMainsChanged, 0, 0);
+    const auto accepted = dispatch (effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr> (&input), &output) != 0;
+    dispatch (effMainsChanged, 0, 1);
+    return accepted;
+}
+
 void Vst2TestHost::setBypassed (bool shouldBeBypassed)
 {
     dispatch (effSetBypass, 0, shouldBeBypassed ? 1 : 0);

@@ -47,6 +47,13 @@ public:
     /** Every parameter's normalised value, in host index order. */
     std::vector<float> getParameterValues();
 
+    /** Asks for a mono or stereo input and output (effSetSpeakerArrangement),
+        switched off around it as hosts do, so that it is prepared for the
+        new layout; true when the plug-in took it. The buffers stay the
+        host's: an output channel without an input holds whatever the host
+        left in it. */
+    bool setSpeakerArrangement (int numInputChannels, int numOutputChannels);
+
     /** The host's bypass (effSetBypass): the plug-in keeps being called and
         bypasses itself. */
     void setBypassed (bool shouldBeBypassed);

@@ -57,6 +57,40 @@ protected:
         ASSERT_NE (instance, nullptr) << error;
     }
 
+    /** The ringing tail through the bypass, with the input bus set to
+        input as a host sets it, before preparing. */
+    void expectTheBypassFadesARingingTail (const juce::AudioChannelSet& input)
+    {
+        auto layout = instance->getBusesLayout();
+        layout.getChannelSet (true, 0) = input;
+        ASSERT_TRUE (instance->setBusesLayout (layout));
+        ASSERT_EQ (instance->getTotalNumInputChannels(), input.size());
+
+        constexpr int blockSize = 64;
+        instance->prepareToPlay (savu::test::RingingTailBypass::sampleRate, blockSize);
+
+        // All wet, as on an effect send, with a long tail: the bypassed signal
+        // and the processed one differ in every sample.
+        const auto& parameters = instance->getParameters();
+        ASSERT_EQ (parameters[3]->getName (128), "Feedback");
+        ASSERT_EQ (parameters[22]->getName (128), "Enable Dry Signal");
+        parameters[3]->setValueNotifyingHost (0.9f);
+        parameters[22]->setValueNotifyingHost (0.0f);
+
+        // The bypass that JUCE's VST3 client adds for the host.
+        auto* bypass = instance->getBypassParameter();
+        ASSERT_NE (bypass, nullptr);
+
+        juce::MidiBuffer midi;
+        const savu::test::RingingTailBypass run (
+            blockSize,
+            [&] (juce::AudioBuffer<float>& block) { instance->processBlock (block, midi); },
+            [&] (bool bypassed) { bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f); },
+            input.size());
+
+        run.expectSwitchesWithoutClicks (instance->getLatencySamples());
+    }
+
     savu::test::Vst3TestHost host;
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
@@ -159,26 +193,12 @@ TEST_F (Vst3HostTest, ProcessesNoiseWithChangingParametersAndRestoresState)
 
 TEST_F (Vst3HostTest, TheHostsBypassFadesARingingTailWithoutAClick)
 {
-    constexpr int blockSize = 64;
-    instance->prepareToPlay (savu::test::RingingTailBypass::sampleRate, blockSize);
+    expectTheBypassFadesARingingTail (juce::AudioChannelSet::stereo());
+}
 
-    // All wet, as on an effect send, with a long tail: the bypassed signal
-    // and the processed one differ in every sample.
-    const auto& parameters = instance->getParameters();
-    ASSERT_EQ (parameters[3]->getName (128), "Feedback");
-    ASSERT_EQ (parameters[22]->getName (128), "Enable Dry Signal");
-    parameters[3]->setValueNotifyingHost (0.9f);
-    parameters[22]->setValueNotifyingHost (0.0f);
-
-    // The bypass that JUCE's VST3 client adds for the host.
-    auto* bypass = instance->getBypassParameter();
-    ASSERT_NE (bypass, nullptr);
-
-    juce::MidiBuffer midi;
-    const savu::test::RingingTailBypass run (
-        blockSize,
-        [&] (juce::AudioBuffer<float>& block) { instance->processBlock (block, midi); },
-        [&] (bool bypassed) { bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f); });
-
-    run.expectSwitchesWithoutClicks (instance->getLatencySamples());
+TEST_F (Vst3HostTest, TheHostsBypassBehindAMonoInputCarriesItOnBothOutputs)
+{
+    // JUCE's VST3 client hands the right output over in a scratch buffer it
+    // never clears.
+    expectTheBypassFadesARingingTail (juce::AudioChannelSet::mono());
 }

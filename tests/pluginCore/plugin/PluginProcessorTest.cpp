@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <regex>
+#include <utility>
 
 using savu::test::ProcessorFixture;
 using savu::test::TestProcessor;
@@ -626,9 +628,18 @@ TEST_F (PluginProcessorBypassTest, TheProductTakesTheHostsMidiOnlyWhileItProcess
 
 TEST_F (PluginProcessorBypassTest, SwitchingTheBypassNeitherAllocatesNorLocks)
 {
-    for (int blockSize : { 64, 1024 })
+    struct Case { juce::AudioChannelSet input; int blockSize; };
+
+    // A mono input makes the right output a copy of the left input's.
+    for (const auto& c : { Case { juce::AudioChannelSet::stereo(), 64 }, Case { juce::AudioChannelSet::stereo(), 1024 },
+                           Case { juce::AudioChannelSet::mono(), 64 }, Case { juce::AudioChannelSet::mono(), 1024 } })
     {
-        SCOPED_TRACE (blockSize);
+        const auto blockSize = c.blockSize;
+        SCOPED_TRACE (c.input.getDescription() + ", " + juce::String (blockSize));
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.input);
+        layout.outputBuses.add (juce::AudioChannelSet::stereo());
+        ASSERT_TRUE (processor.setBusesLayout (layout));
         prepareDrone (blockSize, 100);
 
         juce::AudioBuffer<float> buffer (2, blockSize);
@@ -651,5 +662,317 @@ TEST_F (PluginProcessorBypassTest, SwitchingTheBypassNeitherAllocatesNorLocks)
 
         EXPECT_EQ (allocations.getCount(), 0);
         EXPECT_EQ (locks.getCount(), 0);
+    }
+}
+
+//==============================================================================
+// The host's bypass behind a mono input (1 in, 2 out): the right output has
+// no input of its own, and hosts hand it over holding anything (JUCE's VST3
+// client gives a scratch buffer it never clears). Here it holds a stale
+// pattern far above the signal whenever a block arrives. The product passes
+// its input through, the first input into both outputs, so that no output
+// may ever exceed the input's peak.
+namespace
+{
+// The input's peak; a fade's mix of two samples below it may round up by
+// a step of the last digit.
+constexpr float inputPeak = 0.25f * (1.0f + 1.0e-6f);
+
+/** Large values of alternating sign, as stale memory might hold. */
+float staleSample (int index)
+{
+    return index % 2 == 0 ? 1.0e30f : -1.0e30f;
+}
+
+/** One block as a host sends it. */
+struct HostBlock
+{
+    int numSamples = 64;
+    bool bypassed = false;
+    bool markedClear = false; ///< cleared by the host: silence in, and marked so
+};
+
+/** Each output channel's output, what it should carry (its own input, or
+    the first input where it has none), and where the bypass had settled. */
+struct FedRun
+{
+    enum class State { fading, processing, bypassed };
+
+    std::vector<float> fed[2], output[2];
+    std::vector<State> state;
+};
+
+juce::AudioProcessor::BusesLayout layoutWithInput (const juce::AudioChannelSet& input)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (input);
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    return layout;
+}
+
+std::vector<HostBlock> processedBypassedProcessed (int blockSize)
+{
+    // 0.1 s each, as in the fades' table above.
+    const auto blocksPerPart = (4800 + blockSize - 1) / blockSize;
+    std::vector<HostBlock> blocks;
+
+    for (int block = 0; block < 3 * blocksPerPart; ++block)
+        blocks.push_back ({ blockSize, block >= blocksPerPart && block < 2 * blocksPerPart });
+
+    return blocks;
+}
+
+class PluginProcessorMonoBypassTest : public PluginProcessorTest
+{
+protected:
+    PluginProcessorMonoBypassTest()
+    {
+        EXPECT_TRUE (processor.setBusesLayout (layoutWithInput (juce::AudioChannelSet::mono())));
+    }
+
+    void prepare (int blockSize, int latency)
+    {
+        processor.maxLatencySamples = latency;
+        processor.setLatencySamples (latency);
+        processor.prepareToPlay (bypassRate, blockSize);
+        announcedBlockSize = blockSize;
+        position = 0;
+        sinceSwitch = fadeLength; // the first block takes the host's mode at once
+        lastBypassed.reset();
+    }
+
+    /** Sends the blocks in the processor's current layout, each block's
+        output-only channel holding the stale pattern, and appends to run. */
+    void send (const std::vector<HostBlock>& blocks, FedRun& run)
+    {
+        juce::AudioBuffer<float> memory (2, announcedBlockSize);
+        juce::MidiBuffer midi;
+        const auto numInputs = processor.getTotalNumInputChannels();
+
+        for (const auto& hostBlock : blocks)
+        {
+            ASSERT_LE (hostBlock.numSamples, announcedBlockSize);
+            juce::AudioBuffer<float> block (memory.getArrayOfWritePointers(), 2, hostBlock.numSamples);
+
+            for (int i = 0; i < hostBlock.numSamples; ++i)
+            {
+                const auto sample = position + i;
+
+                for (int channel = 0; channel < 2; ++channel)
+                    block.setSample (channel, i, channel < numInputs ? bypassInput (channel, sample) : staleSample (i));
+
+                const auto first = hostBlock.markedClear || numInputs == 0 ? 0.0f : bypassInput (0, sample);
+                run.fed[0].push_back (first);
+                run.fed[1].push_back (numInputs > 1 && ! hostBlock.markedClear ? bypassInput (1, sample) : first);
+            }
+
+            if (hostBlock.markedClear)
+                block.clear();
+
+            if (lastBypassed.has_value() && *lastBypassed != hostBlock.bypassed)
+                sinceSwitch = 0;
+
+            lastBypassed = hostBlock.bypassed;
+
+            if (hostBlock.bypassed)
+                processor.processBlockBypassed (block, midi);
+            else
+                processor.processBlock (block, midi);
+
+            for (int i = 0; i < hostBlock.numSamples; ++i, ++sinceSwitch)
+            {
+                for (int channel = 0; channel < 2; ++channel)
+                    run.output[channel].push_back (block.getSample (channel, i));
+
+                run.state.push_back (sinceSwitch < fadeLength ? FedRun::State::fading
+                                     : hostBlock.bypassed   ? FedRun::State::bypassed
+                                                            : FedRun::State::processing);
+            }
+
+            position += hostBlock.numSamples;
+        }
+    }
+
+    FedRun send (const std::vector<HostBlock>& blocks)
+    {
+        FedRun run;
+        send (blocks, run);
+        return run;
+    }
+
+    /** No output beyond the input's peak, at any time; once a fade is over,
+        each output exactly what it carries, delayed by the latency while
+        bypassed. Returns how many settled samples were bypassed and processed. */
+    static std::pair<int, int> expectOutputsFollowTheirFeeds (const FedRun& run, int latency)
+    {
+        int bypassed = 0, processing = 0;
+
+        for (size_t n = 0; n < run.state.size(); ++n)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                const auto out = run.output[channel][n];
+                EXPECT_LE (std::abs (out), inputPeak) << "channel " << channel << ", sample " << n;
+
+                if (run.state[n] == FedRun::State::bypassed)
+                {
+                    EXPECT_EQ (out, n < (size_t) latency ? 0.0f : run.fed[channel][n - (size_t) latency])
+                        << "bypassed: channel " << channel << ", sample " << n;
+                }
+                else if (run.state[n] == FedRun::State::processing)
+                {
+                    EXPECT_EQ (out, run.fed[channel][n]) << "processing: channel " << channel << ", sample " << n;
+                }
+
+                if (::testing::Test::HasFailure())
+                    return { bypassed, processing };
+            }
+
+            bypassed += run.state[n] == FedRun::State::bypassed ? 1 : 0;
+            processing += run.state[n] == FedRun::State::processing ? 1 : 0;
+        }
+
+        return { bypassed, processing };
+    }
+
+    int announcedBlockSize = 0;
+    juce::int64 position = 0;
+    int sinceSwitch = 0;
+    std::optional<bool> lastBypassed;
+};
+} // namespace
+
+TEST_F (PluginProcessorMonoBypassTest, BothOutputsCarryTheInputThroughEachSwitchAndFade)
+{
+    struct Case { int blockSize, latency; };
+
+    for (auto c : { Case { 64, 0 }, Case { 512, 0 }, Case { 100, 37 }, Case { 1024, 300 }, Case { 256, 1000 } })
+    {
+        SCOPED_TRACE (juce::String (c.blockSize) + " samples a block, latency " + juce::String (c.latency));
+        prepare (c.blockSize, c.latency);
+        const auto run = send (processedBypassedProcessed (c.blockSize));
+
+        const auto [bypassed, processing] = expectOutputsFollowTheirFeeds (run, c.latency);
+        ASSERT_FALSE (HasFailure());
+        EXPECT_GE (bypassed, 4800 - fadeLength);
+        EXPECT_GE (processing, 9600 - fadeLength);
+
+        // Through both fades too, the right is the left: the same input,
+        // delayed the same, mixed the same.
+        for (size_t n = 0; n < run.state.size(); ++n)
+            ASSERT_EQ (run.output[1][n], run.output[0][n]) << n;
+    }
+}
+
+TEST_F (PluginProcessorMonoBypassTest, ShortClearedAndFirstBlocksNeverPassTheStaleOutput)
+{
+    constexpr int latency = 37;
+    const auto repeat = [] (int count, HostBlock block) { return std::vector<HostBlock> ((size_t) count, block); };
+
+    std::vector<HostBlock> blocks;
+
+    for (const auto& part : { repeat (4, { 64, true }),            // bypassed from the first block on
+                              repeat (1, { 17, true }),            // shorter than announced
+                              repeat (1, { 64, true, true }),      // marked clear
+                              repeat (10, { 64, true }),
+                              repeat (1, { 64, false }),           // fading in across a short block,
+                              repeat (1, { 17, false }),
+                              repeat (1, { 64, false, true }),     // a cleared one,
+                              repeat (10, { 64, false }),
+                              repeat (1, { 64, false, true }),
+                              repeat (3, { 64, false }),
+                              repeat (1, { 64, true }),            // and fading out across them
+                              repeat (1, { 17, true }),
+                              repeat (1, { 64, true, true }),
+                              repeat (2, { 64, true }),
+                              repeat (2, { 64, false }),           // turning back half way
+                              repeat (10, { 64, true }) })
+        blocks.insert (blocks.end(), part.begin(), part.end());
+
+    // Twice: a preparation empties what was kept, and the first block after it
+    // is bypassed at once.
+    for (int preparation = 0; preparation < 2; ++preparation)
+    {
+        SCOPED_TRACE ("preparation " + juce::String (preparation + 1));
+        prepare (64, latency);
+        const auto run = send (blocks);
+        const auto [bypassed, processing] = expectOutputsFollowTheirFeeds (run, latency);
+        ASSERT_FALSE (HasFailure());
+        EXPECT_GT (bypassed, 64 * 10);
+        EXPECT_GT (processing, 64 * 3);
+
+        for (size_t n = 0; n < run.state.size(); ++n)
+            ASSERT_EQ (run.output[1][n], run.output[0][n]) << n;
+    }
+}
+
+TEST_F (PluginProcessorMonoBypassTest, ALayoutChangeBetweenPreparationsLeavesNothingStale)
+{
+    constexpr int latency = 100;
+    const std::vector<HostBlock> bypassed (20, HostBlock { 64, true });
+    const std::vector<HostBlock> processedThenBypassed = [] {
+        auto blocks = std::vector<HostBlock> (20, HostBlock { 64, false });
+        blocks.insert (blocks.end(), 20, HostBlock { 64, true });
+        return blocks;
+    }();
+
+    ASSERT_TRUE (processor.setBusesLayout (layoutWithInput (juce::AudioChannelSet::stereo())));
+    prepare (64, latency);
+    FedRun run;
+    send (processedThenBypassed, run);
+
+    // The host changes the input while the delay still holds the right
+    // input, and back while it holds the left in the right's place.
+    ASSERT_TRUE (processor.setBusesLayout (layoutWithInput (juce::AudioChannelSet::mono())));
+    send (bypassed, run);
+    send (processedThenBypassed, run);
+    ASSERT_TRUE (processor.setBusesLayout (layoutWithInput (juce::AudioChannelSet::stereo())));
+    send (bypassed, run);
+    send (processedThenBypassed, run);
+
+    const auto [bypassedSamples, processing] = expectOutputsFollowTheirFeeds (run, latency);
+    EXPECT_GT (bypassedSamples, 64 * 60);
+    EXPECT_GT (processing, 64 * 30);
+}
+
+TEST_F (PluginProcessorMonoBypassTest, WithoutAnyInputTheBypassPutsOutSilence)
+{
+    ASSERT_TRUE (processor.setBusesLayout (layoutWithInput (juce::AudioChannelSet::disabled())));
+    ASSERT_EQ (processor.getTotalNumInputChannels(), 0);
+
+    // Both outputs are outputs only: silence through each switch and its fade.
+    prepare (64, 5);
+    const auto run = send (processedBypassedProcessed (64));
+    const auto [bypassed, processing] = expectOutputsFollowTheirFeeds (run, 5);
+    EXPECT_GT (bypassed, 0);
+    EXPECT_GT (processing, 0);
+}
+
+TEST_F (PluginProcessorMonoBypassTest, BeforeAnyPreparationTheBypassCopiesTheFirstInput)
+{
+    struct Case { juce::AudioChannelSet input; float left, right; };
+
+    for (const auto& c : { Case { juce::AudioChannelSet::mono(), 0.5f, 0.5f },
+                           Case { juce::AudioChannelSet::disabled(), 0.0f, 0.0f } })
+    {
+        SCOPED_TRACE (c.input.getDescription());
+        ASSERT_TRUE (processor.setBusesLayout (layoutWithInput (c.input)));
+
+        juce::AudioBuffer<float> buffer (2, 16);
+        juce::MidiBuffer midi;
+
+        for (int i = 0; i < 16; ++i)
+        {
+            buffer.setSample (0, i, c.input.size() > 0 ? 0.5f : staleSample (i + 1));
+            buffer.setSample (1, i, staleSample (i));
+        }
+
+        processor.processBlockBypassed (buffer, midi);
+
+        for (int i = 0; i < 16; ++i)
+        {
+            ASSERT_EQ (buffer.getSample (0, i), c.left) << i;
+            ASSERT_EQ (buffer.getSample (1, i), c.right) << i;
+        }
     }
 }

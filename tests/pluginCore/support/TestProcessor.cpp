@@ -80,6 +80,20 @@ void TestProcessor::processAudioBlock (juce::AudioBuffer<float>& buffer, juce::M
 
         droneSamples += buffer.getNumSamples();
     }
+    else
+    {
+        // As a product must: an output without an input of its own carries
+        // the first input, never what the host left in it.
+        const auto numInputs = getTotalNumInputChannels();
+
+        for (auto channel = numInputs; channel < juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels()); ++channel)
+        {
+            if (numInputs > 0)
+                buffer.copyFrom (channel, 0, buffer, 0, 0, buffer.getNumSamples());
+            else
+                buffer.clear (channel, 0, buffer.getNumSamples());
+        }
+    }
 
     // With flush-to-zero on, a product that would be subnormal comes out as 0.
     volatile float smallestNormal = std::numeric_limits<float>::min();

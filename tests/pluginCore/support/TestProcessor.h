@@ -11,7 +11,9 @@ namespace savu::test
     four parameters ("gain" -60..12 dB, default -6; "mix" 0..100, default
     50; "mode" 0..4, default 1; "enabled", default on), a configurable name
     and latency, and counters of what the base calls. It passes audio
-    through unchanged, or puts out a drone of its own (droneLevel). */
+    through unchanged (the first input into every output channel without
+    an input, as a product must), or puts out a drone of its own
+    (droneLevel). */
 class TestProcessor : public ov::pluginCore::PluginProcessor
 {
 public:
