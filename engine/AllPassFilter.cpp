@@ -55,8 +55,16 @@ void AllPassFilter::process (const float* input, float* output, const float* del
         else if (index >= capacity)
             index -= capacity;
 
-        const auto before = writtenAt (index);
-        const auto delayed = before + (writtenAt (index + 1) - before) * fraction;
+        auto before = ring[index];
+        auto after = ring[index + 1];
+
+        if (unwritten != 0)
+        {
+            before = writtenAt (index);
+            after = writtenAt (index + 1);
+        }
+
+        const auto delayed = before + (after - before) * fraction;
         const auto v = input[n] - g * delayed;
 
         ring[w] = v;

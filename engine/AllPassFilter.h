@@ -80,7 +80,8 @@ private:
     void updateReadStep() noexcept;
 
     /** Ring sample i (the guard included), or silence where nothing has been
-        written since the last clear. */
+        written since the last clear. Only needed until the writes have gone
+        round the ring once after a clear. */
     float writtenAt (int i) const noexcept { return i >= writeIndex && i < unwrittenEnd ? 0.0f : buffer[(size_t) i]; }
 
     float delay = 0.0f;
@@ -140,11 +141,19 @@ inline float AllPassFilter::processSample (float x) noexcept
             index -= size;
     }
 
-    const auto before = writtenAt (index);
-    const auto delayed = before + (writtenAt (index + 1) - before) * fraction;
+    auto* ring = buffer.data();
+    auto before = ring[index];
+    auto after = ring[index + 1];
+
+    if (unwrittenEnd != 0)
+    {
+        before = writtenAt (index);
+        after = writtenAt (index + 1);
+    }
+
+    const auto delayed = before + (after - before) * fraction;
     const auto w = x - coefficient * delayed;
 
-    auto* ring = buffer.data();
     ring[writeIndex] = w;
 
     if (writeIndex == 0)

@@ -126,6 +126,7 @@ void GrainPitchShifter::processSample (float& left, float& right) noexcept
 
     const int newest = writePosition - 1;
     const int unwritten = unwrittenEnd;
+    const bool afterReset = unwritten != 0;
 
     // Summed in locals: through the references every grain would store
     // and reload them.
@@ -194,9 +195,17 @@ void GrainPitchShifter::processSample (float& left, float& right) noexcept
         const float frac = static_cast<float> (position - static_cast<double> (index));
         const int next = index + 1 < memoryLength ? index + 1 : 0;
 
-        // Samples not written since the last reset are silence.
-        const float before = index >= writePosition && index < unwritten ? 0.0f : samples[index];
-        const float after = next >= writePosition && next < unwritten ? 0.0f : samples[next];
+        float before = samples[index];
+        float after = samples[next];
+
+        // Until the memory has been written round once, samples not written
+        // since the last reset are silence.
+        if (afterReset)
+        {
+            before = index >= writePosition && index < unwritten ? 0.0f : before;
+            after = next >= writePosition && next < unwritten ? 0.0f : after;
+        }
+
         const float value = before + frac * (after - before);
 
         // Up to twelve grains of three shifters read seconds back in the
