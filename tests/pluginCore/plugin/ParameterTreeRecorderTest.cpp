@@ -24,23 +24,42 @@ struct Lane
 };
 
 /** Host automation on a thread of its own, as an audio thread plays it: every
-    lane moves a step at a time, round after round, until stopped. */
+    lane moves a step at a time, round after round, until stopped. Before
+    each step it checks that the parameter still holds the value it left
+    there, as nothing but the host may move an automated parameter. */
 class HostAutomation
 {
 public:
-    HostAutomation (savu::test::ControlTestProcessor& processorToAutomate, std::vector<Lane> lanesToPlay)
+    HostAutomation (savu::test::ControlTestProcessor& processorToAutomate, std::vector<Lane> lanesToPlay,
+                    std::chrono::microseconds pauseBetweenRounds = std::chrono::microseconds (500))
         : processor (processorToAutomate), lanes (std::move (lanesToPlay))
     {
-        thread = std::thread ([this]
+        thread = std::thread ([this, pauseBetweenRounds]
         {
+            std::vector<float> leftAt (lanes.size());
+
             for (int round = 1; playing.load(); ++round)
             {
                 const auto position = (float) (round % 97) / 96.0f;
 
-                for (const auto& lane : lanes)
-                    processor.setValue (lane.parameterID, lane.from + (lane.to - lane.from) * position);
+                for (size_t i = 0; i < lanes.size(); ++i)
+                {
+                    const auto& parameter = *processor.apvts.getParameter (lanes[i].parameterID);
 
-                std::this_thread::sleep_for (std::chrono::microseconds (500));
+                    if (round > 1 && parameter.getValue() != leftAt[i])
+                        ++valuesSetBack;
+
+                    processor.setValue (lanes[i].parameterID, lanes[i].from + (lanes[i].to - lanes[i].from) * position);
+                    leftAt[i] = parameter.getValue();
+                }
+
+                rounds.store (round);
+
+                // Without a pause, still lets a thread waiting on the same core go on.
+                if (pauseBetweenRounds.count() > 0)
+                    std::this_thread::sleep_for (pauseBetweenRounds);
+                else
+                    std::this_thread::yield();
             }
         });
     }
@@ -55,10 +74,22 @@ public:
             thread.join();
     }
 
+    /** Returns once the host has finished this many more rounds. */
+    void waitForRounds (int count) const
+    {
+        for (const auto seen = rounds.load(); rounds.load() < seen + count;)
+            std::this_thread::yield();
+    }
+
+    /** How often a parameter no longer held the value the host had left it at. */
+    int getValuesSetBack() const noexcept { return valuesSetBack.load(); }
+
 private:
     savu::test::ControlTestProcessor& processor;
     const std::vector<Lane> lanes;
     std::atomic<bool> playing { true };
+    std::atomic<int> rounds { 0 };
+    std::atomic<int> valuesSetBack { 0 };
     std::thread thread;
 };
 
@@ -196,6 +227,89 @@ namespace
 class ParameterTreeRecorderTest : public ControlFixture
 {
 };
+
+/** Counts the calls a tree makes to its listeners, on any thread. */
+class TreeListenerCalls : private juce::ValueTree::Listener
+{
+public:
+    explicit TreeListenerCalls (const juce::ValueTree& treeToWatch) : tree (treeToWatch) { tree.addListener (this); }
+    ~TreeListenerCalls() override { tree.removeListener (this); }
+
+    int count() const noexcept { return calls.load(); }
+
+private:
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++calls; }
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { ++calls; }
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { ++calls; }
+    void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { ++calls; }
+    void valueTreeParentChanged (juce::ValueTree&) override { ++calls; }
+
+    juce::ValueTree tree;
+    std::atomic<int> calls { 0 };
+};
+
+/** A listener of a parameter's own entry in the tree hears a write before
+    the tree's own listener, which listens to the whole tree. Holding every
+    write there until the host has moved the parameter on puts the host's
+    move between the recorder's read of the value and the tree's listener,
+    every time instead of by chance. */
+class HostMovesOnDuringEachWrite : private juce::ValueTree::Listener
+{
+public:
+    HostMovesOnDuringEachWrite (const juce::ValueTree& state, const HostAutomation& hostToWaitFor) : host (hostToWaitFor)
+    {
+        for (const auto& entry : state)
+            entries.push_back (entry);
+
+        for (auto& entry : entries)
+            entry.addListener (this);
+    }
+
+    ~HostMovesOnDuringEachWrite() override
+    {
+        for (auto& entry : entries)
+            entry.removeListener (this);
+    }
+
+    int count() const noexcept { return writesHeld.load(); }
+
+private:
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override
+    {
+        // The round under way may have set this parameter before the write:
+        // the one after it sets it after.
+        host.waitForRounds (2);
+        ++writesHeld;
+    }
+
+    const HostAutomation& host;
+    std::vector<juce::ValueTree> entries;
+    std::atomic<int> writesHeld { 0 };
+};
+
+/** Counts the parameter changes the processor reports to the host on the
+    message thread. While the host automates from a thread of its own, only
+    the recorder runs there. */
+class ChangesReportedOnTheMessageThread : private juce::AudioProcessorListener
+{
+public:
+    explicit ChangesReportedOnTheMessageThread (juce::AudioProcessor& processorToHear) : processor (processorToHear) { processor.addListener (this); }
+    ~ChangesReportedOnTheMessageThread() override { processor.removeListener (this); }
+
+    int count() const noexcept { return changes.load(); }
+
+private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            ++changes;
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
+    std::atomic<int> changes { 0 };
+};
 } // namespace
 
 TEST_F (ParameterTreeRecorderTest, TheTreeFollowsAutomationWithoutRecordingIt)
@@ -259,4 +373,77 @@ TEST_F (ParameterTreeRecorderTest, LoadingAStateWithALockedParameterIsNoUndoStep
     EXPECT_EQ (processor.value ("amount"), 40.0f);
     EXPECT_EQ (processor.value ("low"), 300.0f);
     EXPECT_FALSE (undoManager.canUndo()) << "setting the locked value back is no step of the user's";
+}
+
+TEST_F (ParameterTreeRecorderTest, SavingOnTheHostsThreadDuringAutomationLeavesTheLiveTreeAlone)
+{
+    processor.getTreeRecorder().flushParameterValues();
+
+    // After the tree's last copy: the saves have a value that the live tree lacks.
+    processor.setValue ("amount", 12.0f);
+
+    const auto before = processor.apvts.state.createCopy();
+    const TreeListenerCalls listenerCalls (processor.apvts.state);
+
+    {
+        HostAutomation automation (processor, lanesOfEveryParameter);
+
+        std::thread ([this]
+        {
+            for (int save = 0; save < 20; ++save)
+            {
+                juce::MemoryBlock chunk;
+                processor.getStateInformation (chunk);
+            }
+        }).join();
+    }
+
+    EXPECT_EQ (listenerCalls.count(), 0) << "saving called the tree's listeners";
+    EXPECT_TRUE (processor.apvts.state.isEquivalentTo (before))
+        << "saving changed the live tree from\n" << before.toXmlString() << "to\n" << processor.apvts.state.toXmlString();
+}
+
+TEST_F (ParameterTreeRecorderTest, CopyingWhileTheHostSweepsNeitherSetsAParameterBackNorReportsAChange)
+{
+    const ChangesReportedOnTheMessageThread reported (processor);
+    HostAutomation automation (processor, lanesOfEveryParameter, std::chrono::microseconds (0));
+
+    {
+        const HostMovesOnDuringEachWrite hostMovesOn (processor.apvts.state, automation);
+
+        for (int copy = 0; copy < 100; ++copy)
+        {
+            automation.waitForRounds (1);
+            processor.getTreeRecorder().flushParameterValues();
+        }
+
+        ASSERT_GT (hostMovesOn.count(), 0) << "the recorder wrote nothing";
+    }
+
+    automation.stop();
+
+    EXPECT_EQ (automation.getValuesSetBack(), 0) << "the recorder set parameters back to values it had read before the host moved them";
+    EXPECT_EQ (reported.count(), 0) << "the recorder's copies reached the host as parameter changes";
+}
+
+TEST_F (ParameterTreeRecorderTest, UndoingAGestureBegunBeforeTheNextCopyReturnsToTheValueTheHostLeft)
+{
+    auto& undoManager = processor.getUndoManager();
+    auto& amount = *processor.apvts.getParameter ("amount");
+
+    processor.setValue ("amount", 20.0f);
+    processor.getTreeRecorder().flushParameterValues();
+    undoManager.clearUndoHistory();
+
+    // The host moves it; the recorder has not copied that yet when the user grabs the control.
+    std::thread ([this] { processor.setValue ("amount", 50.0f); }).join();
+
+    juce::ParameterAttachment control (amount, [] (float) {}, &undoManager);
+    control.beginGesture();
+    control.setValueAsPartOfGesture (80.0f);
+    control.endGesture();
+    ASSERT_EQ (processor.value ("amount"), 80.0f);
+
+    ASSERT_TRUE (undoManager.undo());
+    EXPECT_EQ (processor.value ("amount"), 50.0f) << "undo must return to where the host left the parameter, not to an older value";
 }
