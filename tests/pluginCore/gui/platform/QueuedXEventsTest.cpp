@@ -26,14 +26,6 @@
 #include <tuple>
 #include <vector>
 
-namespace juce
-{
-// One turn of JUCE's own loop: it polls every registered descriptor once and
-// runs the callbacks of the readable ones; false when none was. External
-// linkage in juce_events, hidden from its headers.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
 /** How a host runs a plug-in's event loop on Linux, one turn of it. */
@@ -77,12 +69,12 @@ std::string nameOf (RoundTrip roundTrip)
 void PrintTo (HostLoop loop, std::ostream* stream) { *stream << nameOf (loop); }
 void PrintTo (RoundTrip roundTrip, std::ostream* stream) { *stream << nameOf (roundTrip); }
 
-void runOneTurn (HostLoop loop)
+void runHostTurn (HostLoop loop)
 {
     if (loop == HostLoop::vst2EditIdle)
     {
         // As JUCE's HostDrivenEventLoop does, bounded in case timers keep it busy.
-        for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+        for (int i = 0; i < 1000 && savu::test::runOneTurn(); ++i)
         {
         }
 
@@ -238,7 +230,7 @@ TEST_P (QueuedXEventsTest, APressReadByACallWaitingForTheServerIsHandledInTheHos
     ASSERT_FALSE (isReadable (connection)) << "the call read the press into Xlib's queue";
     ASSERT_EQ (editor.presses, 0) << "the call itself handles no event: it may run inside painting or event handling";
 
-    runOneTurn (loop);
+    runHostTurn (loop);
 
     EXPECT_EQ (editor.presses, 1) << "the press still waits in Xlib's queue after the host's turn";
 }
