@@ -63,11 +63,14 @@ target_link_libraries(savu_juce PUBLIC savu_juce_audio_basics)
 # the windows it embeds in a host's: with two editors open, each seemed to sit
 # where the other does, and the pointer's hover, wheel and hints went to the
 # wrong one. Every target builds from a copy of juce_gui_basics in which each
-# embedded window asks the X server where it is.
+# embedded window asks the X server where it is, and in which the events that
+# such a question (or any other call waiting for the server) reads into
+# Xlib's queue are handled at once rather than at the server's next event.
 include(cmake/SavuJucePatches.cmake)
 savu_stage_patched_juce_module(juce_gui_basics SAVU_PATCHED_GUI_BASICS_SOURCES
-    FILES native/juce_linux_Windowing.cpp
-    PATCHES "${PROJECT_SOURCE_DIR}/formats/juce-patches/juce_linux_Windowing-embedded-screen-position.patch")
+    FILES native/juce_linux_Windowing.cpp native/x11/juce_linux_XWindowSystem.cpp
+    PATCHES "${PROJECT_SOURCE_DIR}/formats/juce-patches/juce_linux_Windowing-embedded-screen-position.patch"
+            "${PROJECT_SOURCE_DIR}/formats/juce-patches/juce_linux_XWindowSystem-queued-events.patch")
 
 # Each module's own sources, include folders and system libraries, without
 # the modules it depends on: linking JUCE's module targets would compile

@@ -311,6 +311,18 @@ void sendMotion (Display* display, ::Window window, juce::Point<int> position)
     aimAt (motion.xmotion, MotionNotify, display, window, position);
     sendToMaker (display, window, motion);
 }
+
+/** A press or a release of the left button at a point of the window. */
+void sendLeftButton (Display* display, ::Window window, int type, juce::Point<int> position)
+{
+    XEvent event {};
+    aimAt (event.xbutton, type, display, window, position);
+    event.xbutton.button = Button1;
+    // The state of the buttons before the event: the release comes while
+    // the button is still held.
+    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    sendToMaker (display, window, event);
+}
 } // namespace
 
 void XServerView::sendPointerEntry (XWindow window, juce::Point<int> position) const
@@ -364,15 +376,26 @@ void XServerView::sendClick (XWindow window, juce::Point<int> position) const
     sendMotion (display, window, position);
 
     for (const auto type : { ButtonPress, ButtonRelease })
-    {
-        XEvent event {};
-        aimAt (event.xbutton, type, display, window, position);
-        event.xbutton.button = Button1;
-        // The state of the buttons before the event: the release comes while
-        // the button is still held.
-        event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-        sendToMaker (display, window, event);
-    }
+        sendLeftButton (display, window, type, position);
+}
+
+void XServerView::sendPress (XWindow window, juce::Point<int> position) const
+{
+    if (display == nullptr)
+        return;
+
+    const ScopedIgnoredXErrors ignored (display);
+    sendMotion (display, window, position);
+    sendLeftButton (display, window, ButtonPress, position);
+}
+
+void XServerView::sendRelease (XWindow window, juce::Point<int> position) const
+{
+    if (display == nullptr)
+        return;
+
+    const ScopedIgnoredXErrors ignored (display);
+    sendLeftButton (display, window, ButtonRelease, position);
 }
 
 void XServerView::sendWheel (XWindow window, juce::Point<int> position, int notches) const

@@ -159,6 +159,12 @@ public:
         connection that made the window, as the server delivers a click. */
     void sendClick (XWindow window, juce::Point<int> position) const;
 
+    /** The two halves of a click: a press of the left button at a point of a
+        window (in the window's own coordinates), after a move there, and its
+        release, each to the connection that made the window. */
+    void sendPress (XWindow window, juce::Point<int> position) const;
+    void sendRelease (XWindow window, juce::Point<int> position) const;
+
     /** Sends the turns of the wheel at a point of a window (in the window's
         own coordinates) to the connection that made it: a press and a
         release of button 4 per notch away from the user (positive), of

@@ -2,8 +2,10 @@
 // VST3PluginFormat: each editor is embedded in a window of the test's own
 // while another thread processes audio.
 
+#include "tests/host/ActivationRequestWatch.h"
 #include "tests/host/EditorHostSupport.h"
 #include "tests/host/EditorPairChecks.h"
+#include "tests/host/PluginRunLoopDescriptors.h"
 #include "tests/host/Vst3TestHost.h"
 #include "tests/support/SnapshotFiles.h"
 #include "tests/support/MessagePump.h"
@@ -366,6 +368,51 @@ TEST (Vst3EditorHost, AnotherEditorStillFollowsItsParametersAndOpensItsMenuAfter
 TEST (Vst3EditorHost, AnotherEditorStillFollowsItsParametersAndOpensItsMenuAfterTheFirstEditorCloses)
 {
     expectOtherEditorAnswersAfterClosing (0);
+}
+
+// The host's run loop found only the plug-in's message queue ready, and while
+// the plug-in handled its messages a click arrived, which one of its own calls
+// waiting for the X server (the window watchers ask where their windows are
+// every 59 ms) read into Xlib's queue: the X connection is quiet again, yet the
+// click must be handled by the host's next turn, not when the server next sends
+// something.
+TEST (Vst3EditorHost, AClickThatThePlugInsOwnCallsReadIsHandledByTheHostsNextTurn)
+{
+    using namespace savu::test;
+    writeSettingsWithoutUpdateChecks();
+    const auto hostsOwn = PluginRunLoopDescriptors::takeRegistered();
+
+    Vst3EditorPair pair;
+    ASSERT_NO_FATAL_FAILURE (pair.open());
+    const PluginRunLoopDescriptors plugin (hostsOwn);
+    ASSERT_TRUE (plugin.isFound());
+
+    const auto window = pair.getPluginWindow (0);
+    const auto& server = pair.getServer();
+    server.sendPointerEntry (window, presetsButtonCentre);
+    pumpMessagesFor (sanitizedBuild ? 1000 : 300);
+
+    ActivationRequestWatch activations (window);
+    ASSERT_TRUE (activations.isOpen());
+    ASSERT_EQ (activations.takeRequests(), 0);
+    server.sendPress (window, presetsButtonCentre);
+
+    auto quiet = false;
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+
+    while (! (quiet = ! plugin.isXConnectionReadable()) && juce::Time::getMillisecondCounter() < deadline)
+    {
+        plugin.runMessageQueueTurn();
+        juce::Thread::sleep (1);
+    }
+
+    ASSERT_TRUE (quiet) << "none of the plug-in's calls read the press while it handled its messages";
+
+    runOneTurn();
+    EXPECT_GT (activations.takeRequests(), 0) << "the press still waits in the plug-in's Xlib queue after the host's turn";
+
+    server.sendRelease (window, presetsButtonCentre);
+    pumpMessagesFor (200);
 }
 
 // Two editors apart on the screen: pointer input reaches the editor under the

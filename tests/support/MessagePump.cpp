@@ -36,4 +36,9 @@ void pumpMessagesFor (int milliseconds)
     pumpMessagesUntil ([] { return false; }, milliseconds);
 }
 
+bool runOneTurn()
+{
+    return juce::dispatchNextMessageOnSystemQueue (true);
+}
+
 } // namespace savu::test

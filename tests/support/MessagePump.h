@@ -12,4 +12,9 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs);
 /** Runs the message loop for the given time. */
 void pumpMessagesFor (int milliseconds);
 
+/** One turn of the message loop, as a host's run loop turns it: every
+    registered descriptor is polled once, and the callbacks of the ready
+    ones run. False when none was ready. */
+bool runOneTurn();
+
 } // namespace savu::test
