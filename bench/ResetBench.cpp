@@ -1,4 +1,5 @@
 #include "pluginCore/storage/ScopedDataFolderOverride.h"
+#include "processor/NoteDivisions.h"
 #include "processor/ParameterIds.h"
 #include "processor/SavuAudioProcessor.h"
 
@@ -32,15 +33,28 @@ void setParameter (SavuAudioProcessor& processor, const juce::String& id, float 
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
+/** A host at the slowest tempo the pre-delay follows, in 4/32 so that a
+    quarter note lasts eight beats, stopped. */
+struct SlowestTempo final : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo position;
+        position.setBpm (10.0);
+        position.setTimeSignature (juce::AudioPlayHead::TimeSignature { 4, 32 });
+        return position;
+    }
+};
+
 /** Runs blocks until the pre-delay grower has delivered lines for the
-    longest synced pre-delay (no host tempo: 16/1d at 120 bpm, held at the
-    longest the lines may grow to). */
-bool growPreDelayLines (SavuAudioProcessor& processor, juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
+    longest pre-delay (the longest synced division at the slowest tempo in
+    4/32 reaches beyond it, and is held there). */
+bool growPreDelayLines (SavuAudioProcessor& processor, double sampleRate, juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
 {
     setParameter (processor, ParameterIds::predelaySyncOption, 1.0f);
-    setParameter (processor, ParameterIds::predelayNoteTime, 0.0f);
+    setParameter (processor, ParameterIds::predelayNoteTime, (float) (numSyncedNoteDivisions - 1));
 
-    const auto longest = (int) (SavuAudioProcessor::longestPreDelaySeconds * processor.getSampleRate());
+    const auto longest = (int) (SavuAudioProcessor::longestPreDelaySeconds * sampleRate);
 
     for (int attempt = 0; attempt < 2000; ++attempt)
     {
@@ -59,7 +73,7 @@ bool growPreDelayLines (SavuAudioProcessor& processor, juce::AudioBuffer<float>&
 /** What a reset costs the audio thread. The block after a reset (after a
     state or preset load, at the end of a host bypass, on a transport jump)
     next to an ordinary block, in 128-sample blocks, with the pre-delay lines
-    as prepared (four seconds) and grown to the longest synced pre-delay.
+    as prepared (four seconds) and grown to the longest pre-delay.
     A reset block should cost no more than about an ordinary one. */
 void savuResetBlock (benchmark::State& state)
 {
@@ -77,6 +91,8 @@ void savuResetBlock (benchmark::State& state)
         const ov::pluginCore::ScopedDataFolderOverride folders (scratch.getChildFile ("user"), scratch.getChildFile ("common"));
 
         SavuAudioProcessor processor;
+        SlowestTempo host;
+        processor.setPlayHead (&host);
         processor.setRandomSeed (1);
         setParameter (processor, ParameterIds::freqShiftGain, 50.0f);
         setParameter (processor, ParameterIds::freqShiftFreq, 120.0f);
@@ -85,7 +101,7 @@ void savuResetBlock (benchmark::State& state)
         juce::AudioBuffer<float> source (2, resetBenchBlockSize), block (2, resetBenchBlockSize);
         juce::MidiBuffer midi;
 
-        if (lines == PreDelayLines::grownToTheLongest && ! growPreDelayLines (processor, block, midi))
+        if (lines == PreDelayLines::grownToTheLongest && ! growPreDelayLines (processor, sampleRate, block, midi))
         {
             state.SkipWithError ("the pre-delay lines did not grow");
             return;
@@ -117,6 +133,7 @@ void savuResetBlock (benchmark::State& state)
         }
 
         state.counters["budget us"] = 1.0e6 * resetBenchBlockSize / sampleRate;
+        state.counters["pre-delay line s"] = processor.getWetSignalProcessor().preDelayLines[0].getSize() / sampleRate;
     }
 
     scratch.deleteRecursively();
