@@ -138,7 +138,15 @@ juce::File PresetLocation::resolveLegacyPath (const juce::String& storedPath) co
     else if (path.startsWith (legacyUserPrefix))
         file = resolveBelow (legacyUserPrefix, getAppDataSubFolder ("Olvane"));
     else if (juce::File::isAbsolutePath (path) && ! hasDotSegment (path))
+    {
         file = juce::File (path);
+
+        // "~name/..." stays as it was written when this machine has no user
+        // of that name: not a path at all, and one that JUCE's isAChildOf
+        // would climb for ever (its parent is itself).
+        if (file.getFullPathName().startsWithChar ('~'))
+            file = juce::File();
+    }
 
     return liesInPresetFolder (file) ? file : juce::File();
 }

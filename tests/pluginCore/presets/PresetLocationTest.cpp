@@ -143,6 +143,7 @@ TEST_F (PresetLocationTest, LegacyPathsResolveInsideThePresetFoldersOnly)
         { "~/Library/Application Support/Olvane/Savu/../Savu/presets/A.ovpreset", {} },
         { "~/Library/Application Support/Olvane/Savu/settings.xml", {} },
         { "~/Library/Application Support/Olvane/~/A.ovpreset", {} },
+        { "~" + juce::String::repeatedString ("3", 300) + "/Library/Application Support/Olvane/Savu/presets/A.ovpreset", {} }, // no such user
         { "/Library/Application Support/Olvane//etc/passwd", {} },
         { "/Library/Application Support/Olvane/Savu/presets/", {} },
         { victim.getFullPathName(), {} },
