@@ -37,8 +37,6 @@ void AllPassFilter::process (const float* input, float* output, const float* del
     // last clear.
     auto isWritten = [&] (int first, int last) noexcept { return last < w || first >= unwritten; };
 
-    auto writtenAt = [&] (int i) noexcept { return i >= w && i < unwritten ? 0.0f : ring[i]; };
-
     // The same steps as processSample, with the state in registers.
     auto processOne = [&] (int n)
     {
@@ -55,16 +53,7 @@ void AllPassFilter::process (const float* input, float* output, const float* del
         else if (index >= capacity)
             index -= capacity;
 
-        auto before = ring[index];
-        auto after = ring[index + 1];
-
-        if (unwritten != 0)
-        {
-            before = writtenAt (index);
-            after = writtenAt (index + 1);
-        }
-
-        const auto delayed = before + (after - before) * fraction;
+        const auto delayed = readBetween (ring, index, fraction, w, unwritten);
         const auto v = input[n] - g * delayed;
 
         ring[w] = v;

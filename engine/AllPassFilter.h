@@ -79,10 +79,11 @@ private:
     static ReadStep readStepFor (float delay, int size) noexcept;
     void updateReadStep() noexcept;
 
-    /** Ring sample i (the guard included), or silence where nothing has been
-        written since the last clear. Only needed until the writes have gone
-        round the ring once after a clear. */
-    float writtenAt (int i) const noexcept { return i >= writeIndex && i < unwrittenEnd ? 0.0f : buffer[(size_t) i]; }
+    /** The ring read `fraction` of the way from sample index to the next (the
+        guard included); the samples from writeAt up to unwritten, not written
+        since the last clear, read as silence. Once the writes have gone round
+        the ring (unwritten 0) there is nothing to look for. */
+    static float readBetween (const float* ring, int index, float fraction, int writeAt, int unwritten) noexcept;
 
     float delay = 0.0f;
     int writeIndex = 0;
@@ -105,6 +106,23 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AllPassFilter)
 };
+
+inline float AllPassFilter::readBetween (const float* ring, int index, float fraction, int writeAt, int unwritten) noexcept
+{
+    auto before = ring[index];
+    auto after = ring[index + 1];
+
+    if (unwritten != 0)
+    {
+        if (index >= writeAt && index < unwritten)
+            before = 0.0f;
+
+        if (index + 1 >= writeAt && index + 1 < unwritten)
+            after = 0.0f;
+    }
+
+    return before + (after - before) * fraction;
+}
 
 // Defined here so that the diffuser's fourteen calls per sample inline.
 inline float AllPassFilter::processSample (float x) noexcept
@@ -142,16 +160,7 @@ inline float AllPassFilter::processSample (float x) noexcept
     }
 
     auto* ring = buffer.data();
-    auto before = ring[index];
-    auto after = ring[index + 1];
-
-    if (unwrittenEnd != 0)
-    {
-        before = writtenAt (index);
-        after = writtenAt (index + 1);
-    }
-
-    const auto delayed = before + (after - before) * fraction;
+    const auto delayed = readBetween (ring, index, fraction, writeIndex, unwrittenEnd);
     const auto w = x - coefficient * delayed;
 
     ring[writeIndex] = w;

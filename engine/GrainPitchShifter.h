@@ -91,6 +91,7 @@ private:
     // The samples from writePosition up to here hold what was there before
     // the last reset; 0 once the write position has gone round.
     int unwrittenEnd = 0;
+
     std::array<Grain, 4> grains {};
     std::array<int, 4> countdowns {};
     juce::Random random;
