@@ -1,11 +1,14 @@
 #include "tests/host/RingingTailBypass.h"
+#include "tests/host/Vst3DirectProcessor.h"
 #include "tests/host/Vst3TestHost.h"
+#include "tests/support/TestSignals.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -43,6 +46,47 @@ const ExpectedParameter expectedParameters[] = {
     { "Enable Dry Signal", 1.0f, "Enabled" },
     { "Enable Wet Signal", 1.0f, "Enabled" },
 };
+
+constexpr int feedbackIndex = 3;
+constexpr int dryEnableIndex = 22;
+constexpr int wetEnableIndex = 23;
+
+// Buses handed by hand: half a second in blocks of 64, compared from 0.1 s
+// on, long after the wet's switch-off fade.
+constexpr int directBlockSize = 64;
+constexpr size_t directRunSamples = 24000;
+constexpr size_t settledSample = 4800;
+
+std::vector<float> tone (double hz, float level)
+{
+    std::vector<float> x (directRunSamples);
+
+    for (size_t n = 0; n < x.size(); ++n)
+        x[n] = level * (float) std::sin (juce::MathConstants<double>::twoPi * hz * (double) n / 48000.0);
+
+    return x;
+}
+
+/** Large values of alternating sign, as a host's scratch memory might hold. */
+std::vector<float> staleMemory()
+{
+    std::vector<float> x (directRunSamples);
+
+    for (size_t n = 0; n < x.size(); ++n)
+        x[n] = n % 2 == 0 ? 1.0e30f : -1.0e30f;
+
+    return x;
+}
+
+/** The first sample from settledSample on at which a and b differ. */
+std::optional<size_t> firstDifferenceAfterSettling (const std::vector<float>& a, const std::vector<float>& b)
+{
+    for (auto n = settledSample; n < juce::jmin (a.size(), b.size()); ++n)
+        if (a[n] != b[n])
+            return n;
+
+    return std::nullopt;
+}
 
 class Vst3HostTest : public ::testing::Test
 {
@@ -89,6 +133,66 @@ protected:
             input.size());
 
         run.expectSwitchesWithoutClicks (instance->getLatencySamples());
+    }
+
+    /** A new instance with the input bus arranged as given and the output
+        stereo, prepared for blocks of directBlockSize. */
+    std::unique_ptr<juce::AudioPluginInstance> preparedInstance (const juce::AudioChannelSet& input)
+    {
+        juce::String error;
+        auto created = host.createInstance (directBlockSize, error);
+
+        if (created == nullptr)
+        {
+            ADD_FAILURE() << error;
+            return {};
+        }
+
+        auto layout = created->getBusesLayout();
+        layout.getChannelSet (true, 0) = input;
+
+        if (! created->setBusesLayout (layout))
+        {
+            ADD_FAILURE() << "the layout with " << input.getDescription() << " in was refused";
+            return {};
+        }
+
+        created->prepareToPlay (48000.0, directBlockSize);
+        return created;
+    }
+
+    /** What a host that hands every bus its arrangement's channels (JUCE's
+        own) gets with the wet switched off: the reference for the dry path,
+        which sounds the same in every instance. right is left out behind a
+        mono input. */
+    savu::test::Stereo dryThroughJucesHost (const juce::AudioChannelSet& input,
+                                             const std::vector<float>& left, const std::vector<float>& right)
+    {
+        auto reference = preparedInstance (input);
+
+        if (reference == nullptr)
+            return {};
+
+        reference->getParameters()[wetEnableIndex]->setValueNotifyingHost (0.0f);
+
+        savu::test::Stereo output;
+        juce::AudioBuffer<float> block (2, directBlockSize);
+        juce::MidiBuffer midi;
+
+        for (size_t start = 0; start < directRunSamples; start += directBlockSize)
+        {
+            block.clear();
+            block.copyFrom (0, 0, left.data() + start, directBlockSize);
+
+            if (input.size() == 2)
+                block.copyFrom (1, 0, right.data() + start, directBlockSize);
+
+            reference->processBlock (block, midi);
+            output.left.insert (output.left.end(), block.getReadPointer (0), block.getReadPointer (0) + directBlockSize);
+            output.right.insert (output.right.end(), block.getReadPointer (1), block.getReadPointer (1) + directBlockSize);
+        }
+
+        return output;
     }
 
     savu::test::Vst3TestHost host;
@@ -201,4 +305,178 @@ TEST_F (Vst3HostTest, TheHostsBypassBehindAMonoInputCarriesItOnBothOutputs)
     // JUCE's VST3 client hands the right output over in a scratch buffer it
     // never clears.
     expectTheBypassFadesARingingTail (juce::AudioChannelSet::mono());
+}
+
+// A widely used Linux DAW arranges a mono input bus on a mono track, then
+// hands it two channels, the signal first.
+TEST_F (Vst3HostTest, AMonoInputHandedTwoChannelsIsProcessedFromTheFirstWhateverTheSecondHolds)
+{
+    const auto signal = tone (220.0, 0.5f);
+    const auto reference = dryThroughJucesHost (juce::AudioChannelSet::mono(), signal, {});
+    ASSERT_EQ (reference.left.size(), directRunSamples);
+    ASSERT_GT (savu::test::rms (reference.left, settledSample, directRunSamples), 0.1);
+
+    const struct
+    {
+        const char* name;
+        std::vector<float> second;
+    } cases[] = {
+        { "silence", std::vector<float> (directRunSamples) },
+        { "a loud tone", tone (3000.0, 0.9f) },
+        { "stale memory", staleMemory() },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto plugin = preparedInstance (juce::AudioChannelSet::mono());
+        ASSERT_NE (plugin, nullptr);
+        savu::test::Vst3DirectProcessor direct (*plugin);
+        ASSERT_TRUE (direct.isValid());
+        direct.setParameter (*plugin->getParameters()[wetEnableIndex], 0.0);
+
+        auto first = signal, second = c.second;
+        savu::test::Stereo output { std::vector<float> (directRunSamples), std::vector<float> (directRunSamples) };
+
+        for (size_t start = 0; start < directRunSamples; start += directBlockSize)
+            ASSERT_TRUE (direct.process ({ { first.data() + start, second.data() + start } },
+                                         { { output.left.data() + start, output.right.data() + start } },
+                                         directBlockSize));
+
+        for (const auto* channel : { &output.left, &output.right })
+        {
+            const auto difference = firstDifferenceAfterSettling (*channel, reference.left);
+            EXPECT_FALSE (difference.has_value())
+                << (channel == &output.left ? "left" : "right") << " at " << *difference << ": " << (*channel)[*difference]
+                << " where a host handing one channel gets " << reference.left[*difference];
+        }
+    }
+}
+
+TEST_F (Vst3HostTest, TheHostsBypassBehindAMonoInputHandedTwoChannelsCarriesTheFirstOnBoth)
+{
+    constexpr int blockSize = 64;
+    instance = preparedInstance (juce::AudioChannelSet::mono());
+    ASSERT_NE (instance, nullptr);
+    savu::test::Vst3DirectProcessor direct (*instance);
+    ASSERT_TRUE (direct.isValid());
+
+    // All wet, with a long tail, as the other bypass tests run it.
+    direct.setParameter (*instance->getParameters()[feedbackIndex], 0.9);
+    direct.setParameter (*instance->getParameters()[dryEnableIndex], 0.0);
+
+    // The run puts a stale pattern far above the signal in the block's right
+    // channel: the host hands it in as the input bus's second channel.
+    juce::AudioBuffer<float> hostInput (2, blockSize);
+    const savu::test::RingingTailBypass run (
+        blockSize,
+        [&] (juce::AudioBuffer<float>& block)
+        {
+            hostInput.makeCopyOf (block, true);
+            ASSERT_TRUE (direct.process ({ { hostInput.getWritePointer (0), hostInput.getWritePointer (1) } },
+                                         { { block.getWritePointer (0), block.getWritePointer (1) } },
+                                         blockSize));
+        },
+        [&] (bool bypassed) { direct.setParameter (*instance->getBypassParameter(), bypassed ? 1.0 : 0.0); },
+        1);
+
+    run.expectSwitchesWithoutClicks (instance->getLatencySamples());
+
+    // Processed, it rings, and nothing of the second channel gets through.
+    EXPECT_GT (run.peakOutput (0, run.getBypassOn()), 0.05f);
+    EXPECT_LT (run.peakOutput (0, run.getOutput (0).size()), 4.0f);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (auto sample : run.getOutput (channel))
+            ASSERT_TRUE (std::isfinite (sample)) << "channel " << channel;
+}
+
+TEST_F (Vst3HostTest, AnOutputBusHandedOneChannelCarriesTheLeftOutput)
+{
+    const auto left = tone (220.0, 0.5f), right = tone (330.0, 0.5f);
+    const auto reference = dryThroughJucesHost (juce::AudioChannelSet::stereo(), left, right);
+    ASSERT_EQ (reference.left.size(), directRunSamples);
+    ASSERT_TRUE (firstDifferenceAfterSettling (reference.left, reference.right).has_value());
+
+    auto plugin = preparedInstance (juce::AudioChannelSet::stereo());
+    ASSERT_NE (plugin, nullptr);
+    savu::test::Vst3DirectProcessor direct (*plugin);
+    ASSERT_TRUE (direct.isValid());
+    direct.setParameter (*plugin->getParameters()[wetEnableIndex], 0.0);
+
+    // Past the one channel handed, a pointer the plug-in must never follow.
+    auto inLeft = left, inRight = right;
+    std::vector<float> output (directRunSamples), untouchable (directBlockSize, 0.25f);
+
+    for (size_t start = 0; start < directRunSamples; start += directBlockSize)
+        ASSERT_TRUE (direct.process ({ { inLeft.data() + start, inRight.data() + start } },
+                                     { { output.data() + start, untouchable.data() }, 1 },
+                                     directBlockSize));
+
+    const auto difference = firstDifferenceAfterSettling (output, reference.left);
+    EXPECT_FALSE (difference.has_value()) << "at " << *difference << ": " << output[*difference]
+                                          << " where the left output is " << reference.left[*difference];
+    EXPECT_EQ (untouchable, std::vector<float> (directBlockSize, 0.25f));
+}
+
+// Buses that can't be mapped: fewer input channels than arranged, a null
+// channel, more output channels than arranged. The block is silent, and no
+// pointer beyond what the host handed is followed (a null one lies there).
+TEST_F (Vst3HostTest, BusesThatCannotBeMappedGiveASilentBlock)
+{
+    const struct
+    {
+        const char* name;
+        juce::AudioChannelSet arrangement;
+        int numInputs; // handed on the input bus, the signal in each
+        int nullInput; // -1: none
+        int numOutputs;
+        int nullOutput;
+    } cases[] = {
+        { "stereo arranged, one input channel", juce::AudioChannelSet::stereo(), 1, -1, 2, -1 },
+        { "stereo arranged, a null input channel", juce::AudioChannelSet::stereo(), 2, 1, 2, -1 },
+        { "mono arranged, a null second input channel", juce::AudioChannelSet::mono(), 2, 1, 2, -1 },
+        { "three output channels", juce::AudioChannelSet::stereo(), 2, -1, 3, -1 },
+        { "a null output channel", juce::AudioChannelSet::stereo(), 2, -1, 2, 1 },
+    };
+
+    const auto signal = tone (220.0, 0.5f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto plugin = preparedInstance (c.arrangement);
+        ASSERT_NE (plugin, nullptr);
+        savu::test::Vst3DirectProcessor direct (*plugin);
+        ASSERT_TRUE (direct.isValid());
+
+        std::vector<std::vector<float>> inputs ((size_t) c.numInputs, signal);
+        std::vector<std::vector<float>> outputs ((size_t) c.numOutputs, std::vector<float> (directBlockSize));
+
+        for (size_t start = 0; start < directRunSamples; start += directBlockSize)
+        {
+            std::vector<float*> in, out;
+
+            for (int i = 0; i < c.numInputs; ++i)
+                in.push_back (i == c.nullInput ? nullptr : inputs[(size_t) i].data() + start);
+
+            for (int i = 0; i < c.numOutputs; ++i)
+            {
+                std::fill (outputs[(size_t) i].begin(), outputs[(size_t) i].end(), 0.25f);
+                out.push_back (i == c.nullOutput ? nullptr : outputs[(size_t) i].data());
+            }
+
+            in.push_back (nullptr);
+            out.push_back (nullptr);
+            direct.process ({ in, c.numInputs }, { out, c.numOutputs }, directBlockSize);
+
+            for (int i = 0; i < c.numOutputs; ++i)
+            {
+                if (i == c.nullOutput)
+                    continue;
+
+                ASSERT_EQ (outputs[(size_t) i], std::vector<float> (directBlockSize)) << "output " << i << " at " << start;
+            }
+        }
+    }
 }

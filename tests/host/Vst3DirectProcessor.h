@@ -1,0 +1,66 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <utility>
+#include <vector>
+
+namespace Steinberg::Vst
+{
+class IAudioProcessor;
+}
+
+namespace savu::test
+{
+
+/** Calls a VST3 plug-in's IAudioProcessor::process itself, with the input
+    and output buses laid out channel by channel as the test says, whatever
+    the arrangement: what a host does that hands a bus another number of
+    channels than it arranged. JUCE's own VST3 hosting always hands the
+    arrangement's.
+
+    The instance comes from JUCE's VST3 hosting, which arranges the buses and
+    turns processing on in prepareToPlay; from then on the test processes
+    through this object only. Parameter changes reach the plug-in with the
+    next block, at its first sample, as a host's automation does.
+
+    Message thread (the test's), as JUCE's hosting is used there.
+*/
+class Vst3DirectProcessor
+{
+public:
+    /** instance: a VST3 instance from JUCE's hosting, prepared to play. */
+    explicit Vst3DirectProcessor (juce::AudioPluginInstance& instance);
+    ~Vst3DirectProcessor();
+
+    /** False when the instance has no VST3 audio processor to call. */
+    bool isValid() const noexcept { return processor != nullptr; }
+
+    /** Hands the plug-in the parameter's new normalised value with the next block. */
+    void setParameter (juce::AudioProcessorParameter& parameter, double normalisedValue);
+
+    /** What the host hands one bus: the first numChannels of channels
+        (null ones included). Pointers beyond them are there only to see
+        that the plug-in leaves them alone. */
+    struct Bus
+    {
+        Bus (std::vector<float*> channelsIn) : channels (std::move (channelsIn)), numChannels ((int) channels.size()) {}
+        Bus (std::vector<float*> channelsIn, int numChannelsIn) : channels (std::move (channelsIn)), numChannels (numChannelsIn) {}
+
+        std::vector<float*> channels;
+        int numChannels;
+    };
+
+    /** One block of numSamples on one input and one output bus; true when
+        the plug-in reports success. */
+    bool process (Bus input, Bus output, int numSamples);
+
+private:
+    Steinberg::Vst::IAudioProcessor* processor = nullptr; // one reference of our own
+    std::vector<std::pair<juce::uint32, double>> pendingChanges;
+
+    JUCE_DECLARE_NON_COPYABLE (Vst3DirectProcessor)
+    JUCE_DECLARE_NON_MOVEABLE (Vst3DirectProcessor)
+};
+
+} // namespace savu::test
