@@ -21,6 +21,7 @@
 #include <poll.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -111,12 +112,41 @@ struct PressCounter final : juce::Component
     int releases = 0;
 };
 
+/** Counts the runs of the connection's reader that the message queue
+    makes: each asks the display for its connection's descriptor, which JUCE
+    asks for otherwise only when it opens or closes the connection. */
+class ReaderRunCounter
+{
+public:
+    ReaderRunCounter() : symbols (*juce::X11Symbols::getInstance()), original (symbols.xConnectionNumber)
+    {
+        runs = 0;
+        forwardTo = original;
+        symbols.xConnectionNumber = [] (::Display* display)
+        {
+            ++runs;
+            return forwardTo (display);
+        };
+    }
+
+    ~ReaderRunCounter() { symbols.xConnectionNumber = original; }
+
+    static int getRuns() noexcept { return runs; }
+
+private:
+    static inline int runs = 0;
+    static inline juce::X11Symbols::XConnectionNumber forwardTo = nullptr;
+
+    juce::X11Symbols& symbols;
+    const juce::X11Symbols::XConnectionNumber original;
+};
+
 /** The stand-in, embedded as a plug-in's editor in a host's window of the
     test's own, on JUCE's X connection, with its window watcher. The host's
     window opens under the display's pointer, which stays there: the presses
     come from the XTest extension, as from the user's mouse, and reach the
     window under the pointer. */
-class QueuedXEventsTest : public ::testing::TestWithParam<std::tuple<RoundTrip, HostLoop>>
+class QueuedXEventsFixture : public ::testing::Test
 {
 protected:
     static constexpr int width = 240;
@@ -141,6 +171,31 @@ protected:
         XMapWindow (server, hostWindow);
         XSync (server, False);
 
+        openEditor();
+    }
+
+    void TearDown() override
+    {
+        if (pressed)
+        {
+            releaseButton();
+            savu::test::pumpMessagesUntil ([this] { return editor.releases > 0; }, 1000);
+        }
+
+        closeEditor();
+
+        if (server != nullptr)
+        {
+            if (hostWindow != 0)
+                XDestroyWindow (server, hostWindow);
+
+            XCloseDisplay (server);
+        }
+    }
+
+    /** Embeds the editor in the host's window, as a host opens a plug-in's editor. */
+    void openEditor()
+    {
         editor.setSize (width, height);
         editor.addToDesktop (0, reinterpret_cast<void*> (hostWindow));
         editor.setVisible (true);
@@ -161,25 +216,26 @@ protected:
         savu::test::pumpMessagesFor (200);
     }
 
-    void TearDown() override
+    void closeEditor()
     {
-        if (pressed)
-        {
-            XTestFakeButtonEvent (server, 1, False, CurrentTime);
-            XSync (server, False);
-            savu::test::pumpMessagesUntil ([this] { return editor.releases > 0; }, 1000);
-        }
-
         watcher.reset();
         editor.removeFromDesktop();
+    }
 
-        if (server != nullptr)
-        {
-            if (hostWindow != 0)
-                XDestroyWindow (server, hostWindow);
+    /** Once the server has handled the test's press, the press comes before
+        the reply to any later call on JUCE's connection. */
+    void pressButton()
+    {
+        XTestFakeButtonEvent (server, 1, True, CurrentTime);
+        XSync (server, False);
+        pressed = true;
+    }
 
-            XCloseDisplay (server);
-        }
+    void releaseButton()
+    {
+        XTestFakeButtonEvent (server, 1, False, CurrentTime);
+        XSync (server, False);
+        pressed = false;
     }
 
     void makeRoundTrip (RoundTrip roundTrip)
@@ -205,34 +261,41 @@ protected:
         }
     }
 
+    void expectAPressReadByTheRoundTripIsHandledInTheHostsNextTurn (RoundTrip roundTrip, HostLoop loop)
+    {
+        const auto connection = ConnectionNumber (juce::XWindowSystem::getInstance()->getDisplay());
+        ASSERT_FALSE (isReadable (connection)) << "JUCE's connection is quiet before the press";
+
+        pressButton();
+        makeRoundTrip (roundTrip);
+
+        ASSERT_FALSE (isReadable (connection)) << "the call read the press into Xlib's queue";
+        ASSERT_EQ (editor.presses, 0) << "the call itself handles no event: it may run inside painting or event handling";
+
+        runHostTurn (loop);
+
+        EXPECT_EQ (editor.presses, 1) << "the press still waits in Xlib's queue after the host's turn";
+    }
+
     Display* server = nullptr;
     ::Window hostWindow = 0;
     PressCounter editor;
     std::unique_ptr<ov::pluginCore::PluginMoveDetector> watcher;
     bool pressed = false;
 };
+
+class QueuedXEventsTest : public QueuedXEventsFixture,
+                          public ::testing::WithParamInterface<std::tuple<RoundTrip, HostLoop>>
+{
+};
+
+using QueuedXEventsReaderTest = QueuedXEventsFixture;
 } // namespace
 
 TEST_P (QueuedXEventsTest, APressReadByACallWaitingForTheServerIsHandledInTheHostsNextTurn)
 {
     const auto [roundTrip, loop] = GetParam();
-    const auto connection = ConnectionNumber (juce::XWindowSystem::getInstance()->getDisplay());
-    ASSERT_FALSE (isReadable (connection)) << "JUCE's connection is quiet before the press";
-
-    // Once the server has handled the test's press, the press comes before
-    // the reply to any later call on JUCE's connection.
-    XTestFakeButtonEvent (server, 1, True, CurrentTime);
-    XSync (server, False);
-    pressed = true;
-
-    makeRoundTrip (roundTrip);
-
-    ASSERT_FALSE (isReadable (connection)) << "the call read the press into Xlib's queue";
-    ASSERT_EQ (editor.presses, 0) << "the call itself handles no event: it may run inside painting or event handling";
-
-    runHostTurn (loop);
-
-    EXPECT_EQ (editor.presses, 1) << "the press still waits in Xlib's queue after the host's turn";
+    expectAPressReadByTheRoundTripIsHandledInTheHostsNextTurn (roundTrip, loop);
 }
 
 INSTANTIATE_TEST_SUITE_P (QueuedXEvents, QueuedXEventsTest,
@@ -243,3 +306,46 @@ INSTANTIATE_TEST_SUITE_P (QueuedXEvents, QueuedXEventsTest,
                           {
                               return nameOf (std::get<0> (testCase.param)) + "In" + nameOf (std::get<1> (testCase.param));
                           });
+
+// Every call to the server lets go of JUCE's lock, many times a second while
+// the user works: with events queued, a reader for each would wake the
+// host's loop as often.
+TEST_F (QueuedXEventsReaderTest, LettingGoOfTheLockAgainAndAgainWithAPressQueuedPostsOneReader)
+{
+    const ReaderRunCounter readers;
+    pressButton();
+
+    for (int i = 0; i < 5; ++i)
+        makeRoundTrip (RoundTrip::syncUnderJucesLock);
+
+    ASSERT_EQ (editor.presses, 0);
+    ASSERT_EQ (readers.getRuns(), 0) << "a reader ran inside the call";
+
+    // The message queue runs in order: what runs before this was pending
+    // now. Handling the press may rightly post a reader of its own, after it.
+    const auto pendingReaders = std::make_shared<std::optional<int>>();
+    juce::MessageManager::callAsync ([pendingReaders] { *pendingReaders = ReaderRunCounter::getRuns(); });
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return pendingReaders->has_value(); }, 1000));
+
+    EXPECT_EQ (**pendingReaders, 1) << "a reader for each time the lock was let go";
+    EXPECT_EQ (editor.presses, 1);
+}
+
+// The last instance going in the turn its editor closed, with events queued:
+// JUCE shuts down with the reader still in the message queue and frees it
+// unrun. Hosts keep the library loaded, so the next instance starts JUCE
+// again in the same process.
+TEST_F (QueuedXEventsReaderTest, AReaderFreedUnrunWhenJuceShutsDownLeavesTheNextInstancesTheirs)
+{
+    pressButton();
+    makeRoundTrip (RoundTrip::syncUnderJucesLock);
+    ASSERT_EQ (editor.presses, 0) << "the press waits in Xlib's queue, its reader in the message queue";
+
+    closeEditor();
+    releaseButton();
+    juce::shutdownJuce_GUI();
+    juce::initialiseJuce_GUI();
+
+    openEditor();
+    expectAPressReadByTheRoundTripIsHandledInTheHostsNextTurn (RoundTrip::syncUnderJucesLock, HostLoop::vst3RunLoopTurn);
+}
