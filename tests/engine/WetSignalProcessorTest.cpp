@@ -501,7 +501,10 @@ TEST_P (WetSignalReset, NothingHeardBeforeTheResetComesBackWhateverReadsFurtherB
     twin->reset();
 
     // First only what reads close behind the reset, then each far-reaching
-    // setting in turn.
+    // setting in turn. A small shift up leads: a grain faster than its input
+    // starts just behind the write position, which right after the reset
+    // is memory not written since, and blends each sample it reads with the
+    // one after it.
     Settings s;
     s.feedbackPercent = 90.0f;
     s.sizePercent = 5.0f;
@@ -510,6 +513,7 @@ TEST_P (WetSignalReset, NothingHeardBeforeTheResetComesBackWhateverReadsFurtherB
     s.freqShiftHz = 0.0f;
 
     const std::vector<std::function<void (Settings&)>> steps {
+        [] (Settings& x) { x.pitchShift1Semitones = 1.0f; },
         [] (Settings&) {},
         [] (Settings& x) { x.sizePercent = 100.0f; x.diffusionPercent = 100.0f; },
         [] (Settings& x) { x.modPercent = 100.0f; },
@@ -517,7 +521,7 @@ TEST_P (WetSignalReset, NothingHeardBeforeTheResetComesBackWhateverReadsFurtherB
         [] (Settings& x) { x.pitchShift2Semitones = -12.0f; x.pitchShift2Reverse = true; },
         [] (Settings& x) { x.freqShiftHz = 200.0f; x.freqShiftReverse = true; },
         [&] (Settings& x) { x.preDelaySamples = (double) longest; },
-        [&] (Settings& x) { x.preDelaySamples = (double) samplesOf (1.8); }, // 0.05 s before the reset
+        [&] (Settings& x) { x.preDelaySamples = (double) samplesOf (2.05); }, // 0.05 s before the reset
     };
 
     const auto stepLength = samplesOf (0.25);
@@ -532,7 +536,7 @@ TEST_P (WetSignalReset, NothingHeardBeforeTheResetComesBackWhateverReadsFurtherB
 
         EXPECT_EQ (firstDifference (afterLoud, afterSilence), -1) << "step " << step;
 
-        if (step < 6) // from then on, the longest pre-delay holds the new input back
+        if (step < 7) // from then on, the longest pre-delay holds the new input back
         {
             EXPECT_GT (rms (afterSilence.left, 0, stepLength), 1e-3) << "step " << step << " should sound";
         }

@@ -3,10 +3,42 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 using ov::pluginCore::PresetLocation;
 
 namespace
 {
+/** Points HOME at the given folder while alive, so that "~/" in a stored
+    path expands into a temporary folder; the previous value comes back at
+    destruction. */
+class ScopedHome
+{
+public:
+    explicit ScopedHome (const juce::File& folder)
+    {
+        if (const auto* old = std::getenv ("HOME"))
+            saved = old;
+
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~ScopedHome()
+    {
+        if (saved.has_value())
+            setenv ("HOME", saved->c_str(), 1);
+        else
+            unsetenv ("HOME");
+    }
+
+private:
+    std::optional<std::string> saved;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedHome)
+};
+
 class PresetLocationTest : public ::testing::Test
 {
 protected:
@@ -128,6 +160,11 @@ TEST_F (PresetLocationTest, FolderThatIsUnknownNamesNoFile)
 
 TEST_F (PresetLocationTest, LegacyPathsResolveInsideThePresetFoldersOnly)
 {
+    // "~/" names the temporary root, which holds the user preset folder as
+    // "user/Olvane/Savu/presets".
+    const ScopedHome home (dataFolders.getRoot());
+    ASSERT_EQ (juce::File ("~"), dataFolders.getRoot());
+
     const PresetLocation location (folders, {});
     const auto victim = dataFolders.getRoot().getChildFile ("victim.ovpreset");
 
@@ -139,6 +176,7 @@ TEST_F (PresetLocationTest, LegacyPathsResolveInsideThePresetFoldersOnly)
         { "/Library/Application Support/Olvane/Savu/presets/F.ovpreset", folders.factoryFolder.getChildFile ("F.ovpreset") },
         { "/Library/Application Support/Olvane/Savu/DesignersPresets/D.ovpreset", folders.designerFolder.getChildFile ("D.ovpreset") },
         { folders.userFolder.getChildFile ("Abs.ovpreset").getFullPathName(), folders.userFolder.getChildFile ("Abs.ovpreset") },
+        { "~/user/Olvane/Savu/presets/Home.ovpreset", folders.userFolder.getChildFile ("Home.ovpreset") }, // a path below the home folder written short
         { "~/Library/Application Support/Olvane/Savu/presets/../../../../victim.ovpreset", {} },
         { "~/Library/Application Support/Olvane/Savu/../Savu/presets/A.ovpreset", {} },
         { "~/Library/Application Support/Olvane/Savu/settings.xml", {} },
