@@ -1,5 +1,7 @@
 #include "tests/host/Vst3DirectProcessor.h"
 
+#include "tests/host/Vst3TestHost.h"
+
 // Steinberg's interface headers are not held to our warnings.
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow")
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -75,17 +77,6 @@ private:
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
-Vst::IComponent* componentOf (juce::AudioPluginInstance& plugin)
-{
-    struct Finder : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Vst::IComponent* component = nullptr;
-    } finder;
-
-    plugin.getExtensions (finder);
-    return finder.component;
-}
 } // namespace
 
 Vst3DirectProcessor::Vst3DirectProcessor (juce::AudioPluginInstance& instance)

@@ -183,18 +183,6 @@ private:
 };
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
-Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& plugin)
-{
-    struct Finder : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    } finder;
-
-    plugin.getExtensions (finder);
-    return finder.component;
-}
-
 class Vst3StateMutationTest : public ::testing::Test
 {
 protected:
@@ -426,7 +414,7 @@ TEST_F (Vst3StateMutationTest, StreamsThatMisreportTheirReadsRestoreExactlyOrCha
     const auto other = randomState (7007);
     const auto current = randomState (8008);
     setComponentState (current);
-    auto* component = componentOf (*instance);
+    auto* component = savu::test::componentOf (*instance);
     ASSERT_NE (component, nullptr);
 
     using Steinberg::int32;

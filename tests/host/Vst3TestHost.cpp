@@ -1,5 +1,10 @@
 #include "tests/host/Vst3TestHost.h"
 
+// Steinberg's interface headers are not held to our warnings.
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow")
+#include <pluginterfaces/vst/ivstcomponent.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
 namespace savu::test
 {
 
@@ -23,6 +28,18 @@ std::unique_ptr<juce::AudioPluginInstance> Vst3TestHost::createInstance (int blo
     }
 
     return format.createInstanceFromDescription (description, 48000.0, blockSize, error);
+}
+
+Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& plugin)
+{
+    struct Finder : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } finder;
+
+    plugin.getExtensions (finder);
+    return finder.component;
 }
 
 } // namespace savu::test

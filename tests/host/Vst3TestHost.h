@@ -4,6 +4,11 @@
 
 #include <memory>
 
+namespace Steinberg::Vst
+{
+class IComponent;
+}
+
 namespace savu::test
 {
 
@@ -39,5 +44,9 @@ private:
     int numPluginsFound = 0;
     juce::PluginDescription description;
 };
+
+/** The VST3 component behind an instance of JUCE's VST3 hosting, for calls
+    that JUCE's hosting makes only its own way; null for other formats. */
+Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& plugin);
 
 } // namespace savu::test
