@@ -160,8 +160,14 @@ void RingingTailBypass::expectSwitchesWithoutClicks (int latencySamples) const
     const auto own = largestJumpElsewhere();
     EXPECT_GT (hardSwitchJumpOn (latencySamples), 2.0f * own) << "a hard switch on would click";
 
-    EXPECT_LE (largestJumpAcross (bypassOn), own) << "switching on";
-    EXPECT_LE (largestJumpAcross (bypassOff), own) << "switching off";
+    // A fade blends two signals, each stepping by about as much as the
+    // signal does elsewhere, and adds the gain's step times their difference:
+    // the tail, whose modulation is seeded anew each run, took the switch on
+    // up to 1.19 times the signal's own largest step in 9 of 1500 runs. A
+    // hard switch jumps by 5.7 times or more.
+    const auto smooth = 1.5f * own;
+    EXPECT_LE (largestJumpAcross (bypassOn), smooth) << "switching on";
+    EXPECT_LE (largestJumpAcross (bypassOff), smooth) << "switching off";
 
     const auto end = output[0].size();
     const auto switchedOff = bypassOff + fadeSamples;

@@ -69,7 +69,8 @@ public:
 
     /** The checks every format's host test makes of the run: both switches
         happened, a hard switch would have clicked, neither switch jumps
-        further than the signal does elsewhere, nothing from the switch on to
+        much further than the signal does elsewhere (half as far again at
+        most, where a hard switch jumps five times as far), nothing from the switch on to
         the end of the switch off's fade is louder than the input or the
         output before and after, and from the end of the fade on until the
         bypass ends each channel's output is its input delayed by
