@@ -21,12 +21,6 @@ float inputAt (size_t sample)
     return 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * seconds);
 }
 
-/** Large values of alternating sign, as stale memory might hold. */
-float staleSample (int index)
-{
-    return index % 2 == 0 ? 1.0e30f : -1.0e30f;
-}
-
 size_t samplesOf (double seconds)
 {
     return (size_t) (seconds * RingingTailBypass::sampleRate);

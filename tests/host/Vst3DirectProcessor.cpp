@@ -98,9 +98,11 @@ Vst3DirectProcessor::~Vst3DirectProcessor()
 
 void Vst3DirectProcessor::setParameter (juce::AudioProcessorParameter& parameter, double normalisedValue)
 {
-    auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (&parameter);
-    jassert (hosted != nullptr);
-    pendingChanges.emplace_back ((juce::uint32) hosted->getParameterID().getLargeIntValue(), normalisedValue);
+    // A parameter of another instance or format has no VST3 id to send.
+    if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (&parameter))
+        pendingChanges.emplace_back ((juce::uint32) hosted->getParameterID().getLargeIntValue(), normalisedValue);
+    else
+        jassertfalse;
 }
 
 bool Vst3DirectProcessor::process (Bus input, Bus output, int numSamples)

@@ -67,13 +67,12 @@ std::vector<float> tone (double hz, float level)
     return x;
 }
 
-/** Large values of alternating sign, as a host's scratch memory might hold. */
 std::vector<float> staleMemory()
 {
     std::vector<float> x (directRunSamples);
 
     for (size_t n = 0; n < x.size(); ++n)
-        x[n] = n % 2 == 0 ? 1.0e30f : -1.0e30f;
+        x[n] = savu::test::staleSample ((int) n);
 
     return x;
 }

@@ -40,6 +40,13 @@ inline Stereo stereoNoise (size_t numSamples, juce::int64 seed, float level = 1.
     return x;
 }
 
+/** Large values of alternating sign, as a host's stale scratch memory
+    might hold: a channel that should never be read. */
+inline float staleSample (int index)
+{
+    return index % 2 == 0 ? 1.0e30f : -1.0e30f;
+}
+
 inline Stereo silence (size_t numSamples)
 {
     return { std::vector<float> (numSamples), std::vector<float> (numSamples) };

@@ -678,12 +678,6 @@ namespace
 // a step of the last digit.
 constexpr float inputPeak = 0.25f * (1.0f + 1.0e-6f);
 
-/** Large values of alternating sign, as stale memory might hold. */
-float staleSample (int index)
-{
-    return index % 2 == 0 ? 1.0e30f : -1.0e30f;
-}
-
 /** One block as a host sends it. */
 struct HostBlock
 {
@@ -759,7 +753,7 @@ protected:
                 const auto sample = position + i;
 
                 for (int channel = 0; channel < 2; ++channel)
-                    block.setSample (channel, i, channel < numInputs ? bypassInput (channel, sample) : staleSample (i));
+                    block.setSample (channel, i, channel < numInputs ? bypassInput (channel, sample) : savu::test::staleSample (i));
 
                 const auto first = hostBlock.markedClear || numInputs == 0 ? 0.0f : bypassInput (0, sample);
                 run.fed[0].push_back (first);
@@ -963,8 +957,8 @@ TEST_F (PluginProcessorMonoBypassTest, BeforeAnyPreparationTheBypassCopiesTheFir
 
         for (int i = 0; i < 16; ++i)
         {
-            buffer.setSample (0, i, c.input.size() > 0 ? 0.5f : staleSample (i + 1));
-            buffer.setSample (1, i, staleSample (i));
+            buffer.setSample (0, i, c.input.size() > 0 ? 0.5f : savu::test::staleSample (i + 1));
+            buffer.setSample (1, i, savu::test::staleSample (i));
         }
 
         processor.processBlockBypassed (buffer, midi);
