@@ -1,5 +1,7 @@
 #include "engine/ModulatedDelayEngine.h"
 
+#include "engine/SnapToTarget.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +37,15 @@ void ModulatedDelayEngine::prepare (double newSampleRate, int /*maximumBlockSize
     rate.reset (static_cast<int> (std::floor (newSampleRate * 0.01)));
     depth.reset (static_cast<int> (std::floor (newSampleRate * 0.2)));
     width.reset (static_cast<int> (std::floor (newSampleRate * 0.01)));
+}
+
+void ModulatedDelayEngine::snapSettingsToTargets() noexcept
+{
+    // The next sample compares the values with the ones last used and
+    // retunes the oscillators and pans from there.
+    snapToTarget (rate);
+    snapToTarget (depth);
+    snapToTarget (width);
 }
 
 void ModulatedDelayEngine::reset() noexcept

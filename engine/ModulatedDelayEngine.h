@@ -46,6 +46,10 @@ public:
         gives silence out. Settings and oscillator phases are kept. */
     void reset() noexcept;
 
+    /** Ends the ramps of rate, depth and width: each takes its target at
+        once, as prepare leaves it. The memory is kept. */
+    void snapSettingsToTargets() noexcept;
+
     /** Replaces one stereo pair by the network's output. Allocation-free. */
     void processSample (float& left, float& right) noexcept;
 

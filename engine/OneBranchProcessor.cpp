@@ -1,6 +1,7 @@
 #include "engine/OneBranchProcessor.h"
 
 #include "engine/SideBySideIIRFilters.h"
+#include "engine/SnapToTarget.h"
 
 namespace
 {
@@ -64,6 +65,13 @@ void OneBranchProcessor::reset() noexcept
 
     toneStage.reset();
     lastFeedback.fill (0.0f);
+}
+
+void OneBranchProcessor::snapSettingsToTargets() noexcept
+{
+    snapToTarget (feedbackAmount);
+    snapToTarget (shiftMix);
+    toneStage.snapSettingsToTargets();
 }
 
 void OneBranchProcessor::setWidth (float width) noexcept

@@ -47,6 +47,11 @@ public:
         afterwards silence in gives silence out. */
     virtual void reset() noexcept;
 
+    /** Ends the ramps of the feedback settings and of the tone stage: each
+        takes its target at once, as prepare leaves it. The loop's memory is
+        kept. */
+    void snapSettingsToTargets() noexcept;
+
     /** Stereo width 0 to 1 of the branch output (the tone stage's width,
         ramped; the subclasses also set their shifter's width at once). */
     virtual void setWidth (float width) noexcept;

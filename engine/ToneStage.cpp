@@ -1,6 +1,7 @@
 #include "engine/ToneStage.h"
 
 #include "engine/SideBySideIIRFilters.h"
+#include "engine/SnapToTarget.h"
 
 #include <cmath>
 
@@ -29,9 +30,20 @@ void ToneStage::prepare (double newSampleRate)
                            &width, &diffusion, &highCut, &lowCut })
         setting->reset (rampSamples);
 
+    snapSettingsToTargets();
+    reset();
+}
+
+void ToneStage::snapSettingsToTargets() noexcept
+{
+    for (auto* setting : { &modulationDepth, &lfoRate, &recirculation, &size,
+                           &width, &diffusion, &highCut, &lowCut })
+        snapToTarget (*setting);
+
+    // Nothing ramps now, so the per-sample updates would leave the filters
+    // and the diffuser where the ramps had taken them.
     updateFilters (true);
     updateSizeAndRecirculation (true);
-    reset();
 }
 
 void ToneStage::reset() noexcept

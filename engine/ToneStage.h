@@ -42,6 +42,11 @@ public:
         silence in gives silence out. The settings are kept. */
     void reset() noexcept;
 
+    /** Ends every setting's ramp: each takes its target at once, as prepare
+        leaves it, and the filters and the diffuser follow. The memories are
+        kept. */
+    void snapSettingsToTargets() noexcept;
+
     /** Processes one stereo sample in place. */
     void processSample (float& left, float& right) noexcept;
 

@@ -2,6 +2,7 @@
 
 #include "engine/OneFreqShiftBranchProcessor.h"
 #include "engine/OnePitchBranchProcessor.h"
+#include "engine/SnapToTarget.h"
 
 namespace
 {
@@ -80,6 +81,21 @@ void WetSignalProcessor::reset() noexcept
 
     // The working buffers need nothing: every block writes them before it
     // reads them.
+}
+
+void WetSignalProcessor::snapSettingsToTargets() noexcept
+{
+    for (auto& line : preDelayLines)
+        snapToTarget (line.delaySamples);
+
+    for (auto& gain : branchGains)
+        snapToTarget (gain);
+
+    engine.snapSettingsToTargets();
+    toneStage.snapSettingsToTargets();
+
+    for (auto& branch : branches)
+        branch->snapSettingsToTargets();
 }
 
 void WetSignalProcessor::setRandomSeed (juce::int64 seed) noexcept

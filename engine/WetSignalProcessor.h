@@ -59,6 +59,14 @@ public:
         nothing has been written since. */
     void reset() noexcept;
 
+    /** Ends every ramp: the pre-delays, the branch gains and the settings of
+        the network, the tone stages and the branches take their targets at
+        once, as prepare leaves them. For an owner that sets the targets
+        only after preparing (from the parameters, before its first block):
+        the first sample then sounds as the settings say. The memories are
+        kept; allocation-free. */
+    void snapSettingsToTargets() noexcept;
+
     /** Replaces channels 0 and 1 of the buffer by the wet signal; further
         channels are cleared. The block must not be longer than the prepared
         maximum (the owner slices longer ones); samples beyond it are

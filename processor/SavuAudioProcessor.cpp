@@ -174,12 +174,13 @@ void SavuAudioProcessor::prepareProcessing (double newSampleRate, int maximumExp
             tempoSyncedDuration.bpm = juce::jmax (10.0, *bpm);
     }
 
-    // Each path starts at what its switch allows: one that is switched off
-    // stays silent from the first sample on.
     dryGain.reset (sampleRate, gainRampSeconds);
     wetGain.reset (sampleRate, gainRampSeconds);
-    dryGain.setCurrentAndTargetValue (levelToGain (dry.get(), dryEnabled.get()));
-    wetGain.setCurrentAndTargetValue (levelToGain (wet.get(), wetEnabled.get()));
+
+    // Hosts may hand the settings only now, after preparing (a preset or a
+    // project's state): the first block starts at them rather than ramping
+    // from what the last block, or nothing at all, left behind.
+    startsAtSettings = true;
 
     // Sized here so that no block allocates it.
     const auto numChannels = juce::jmax (2, getTotalNumInputChannels(), getTotalNumOutputChannels());
@@ -316,6 +317,15 @@ void SavuAudioProcessor::updateWetSignalSettings() noexcept
 void SavuAudioProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcept
 {
     updateWetSignalSettings();
+    dryGain.setTargetValue (levelToGain (dry.get(), dryEnabled.get()));
+    wetGain.setTargetValue (levelToGain (wet.get(), wetEnabled.get()));
+
+    if (std::exchange (startsAtSettings, false))
+    {
+        wetSignalProcessor.snapSettingsToTargets();
+        dryGain.setCurrentAndTargetValue (dryGain.getTargetValue());
+        wetGain.setCurrentAndTargetValue (wetGain.getTargetValue());
+    }
 
     dryBuffer.makeCopyOf (buffer, true);
     wetSignalProcessor.process (buffer);
@@ -325,9 +335,6 @@ void SavuAudioProcessor::processSlice (juce::AudioBuffer<float>& buffer) noexcep
 void SavuAudioProcessor::mixDryAndWet (juce::AudioBuffer<float>& buffer) noexcept
 {
     const auto numSamples = buffer.getNumSamples();
-
-    dryGain.setTargetValue (levelToGain (dry.get(), dryEnabled.get()));
-    wetGain.setTargetValue (levelToGain (wet.get(), wetEnabled.get()));
 
     dryGain.applyGain (dryBuffer, numSamples);
     wetGain.applyGain (buffer, numSamples);

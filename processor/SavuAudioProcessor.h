@@ -103,6 +103,7 @@ private:
     PreDelayLineGrower preDelayLineGrower;
     double sampleRate = 0.0;
     int preparedBlockSize = 0;
+    bool startsAtSettings = false; // the next block snaps every ramp to the parameters
     juce::AudioBuffer<float> dryBuffer;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> dryGain, wetGain;
 

@@ -82,6 +82,16 @@ Stereo run (WetSignalProcessor& wet, const Stereo& input, const Settings& s, int
     return out;
 }
 
+/** The first sample at which a and b differ, or -1. */
+long firstDifference (const Stereo& a, const Stereo& b)
+{
+    for (size_t n = 0; n < a.left.size(); ++n)
+        if (a.left[n] != b.left[n] || a.right[n] != b.right[n])
+            return (long) n;
+
+    return -1;
+}
+
 TEST (WetSignalProcessor, BuildsPitchPitchAndFrequencyBranchesWithSlowModulation)
 {
     WetSignalProcessor wet;
@@ -379,6 +389,61 @@ TEST (WetSignalProcessor, ResetKeepsTheSettings)
     EXPECT_GT (rms (after.left, 4096, 8192), 1e-3);
 }
 
+TEST (WetSignalProcessor, SettingsSnappedAfterPreparingSoundAsIfTheyWereThereBefore)
+{
+    // Far from the construction values, in every setting that ramps.
+    Settings s;
+    s.feedbackPercent = 85.0f;
+    s.sizePercent = 20.0f;
+    s.diffusionPercent = 30.0f;
+    s.modPercent = 100.0f;
+    s.widthPercent = 30.0f;
+    s.lowCutHz = 300.0f;
+    s.highCutHz = 2500.0f;
+    s.branchLevelPercent = { 70.0f, 40.0f, 90.0f };
+    s.preDelaySamples = 300.0;
+
+    for (const auto sampleRate : { 44100.0, 96000.0 })
+    {
+        SCOPED_TRACE (sampleRate);
+        const auto input = stereoNoise ((size_t) (0.3 * sampleRate), 21, 0.5f);
+
+        // Every target set before preparing, which snaps them all; the lines
+        // hold no delay before then, so theirs is set unclamped.
+        WetSignalProcessor reference;
+        reference.setRandomSeed (11);
+        apply (reference, s);
+
+        for (auto& line : reference.preDelayLines)
+            line.delaySamples.setTargetValue (s.preDelaySamples);
+
+        reference.prepare (sampleRate, 512);
+        const auto before = run (reference, input, s);
+
+        // The settings arrive only after preparing, as from a host that
+        // hands a preset then.
+        const auto handedLate = [&] (bool snap)
+        {
+            auto wet = std::make_unique<WetSignalProcessor>();
+            wet->setRandomSeed (11);
+            wet->prepare (sampleRate, 512);
+            apply (*wet, s);
+
+            if (snap)
+                wet->snapSettingsToTargets();
+
+            return run (*wet, input, s);
+        };
+
+        const auto snapped = handedLate (true);
+        EXPECT_EQ (firstDifference (before, snapped), -1L);
+
+        // Without the snap, the first 200 ms ramp (the network's depth).
+        const auto ramped = handedLate (false);
+        EXPECT_NE (firstDifference (before, ramped), -1L);
+    }
+}
+
 TEST (WetSignalProcessor, SeededRunsRepeatSampleBySampleAndOtherSeedsDiffer)
 {
     Settings s;
@@ -472,16 +537,6 @@ protected:
 
     static size_t samplesOf (double seconds) { return (size_t) (seconds * GetParam().sampleRate); }
 };
-
-/** The first sample at which a and b differ, or -1. */
-long firstDifference (const Stereo& a, const Stereo& b)
-{
-    for (size_t n = 0; n < a.left.size(); ++n)
-        if (a.left[n] != b.left[n] || a.right[n] != b.right[n])
-            return (long) n;
-
-    return -1;
-}
 
 TEST_P (WetSignalReset, NothingHeardBeforeTheResetComesBackWhateverReadsFurtherBackLater)
 {

@@ -1,4 +1,6 @@
+#include "engine/WetSignalSettings.h"
 #include "processor/ParameterIds.h"
+#include "processor/PitchIntervals.h"
 #include "processor/SavuAudioProcessor.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TemporaryDataFolders.h"
@@ -198,6 +200,68 @@ TEST_F (SavuProcessingTest, DrySwitchedOffIsSilentFromTheFirstSampleWhateverItsL
         auto buffer = sineBlock (512, block * 512);
         process (buffer);
         EXPECT_EQ (buffer.getMagnitude (0, 512), 0.0f) << "block " << block;
+    }
+}
+
+TEST_F (SavuProcessingTest, SettingsHandedAfterPreparationHoldFromTheFirstSample)
+{
+    prepare();
+
+    // A preset that a host hands after switching the plug-in on, far from
+    // the defaults in every setting that ramps; all wet. The sound keeps
+    // each value as the parameter holds it, after its round trip through
+    // the normalised range.
+    const auto setAndRead = [this] (const juce::String& id, float plainValue)
+    {
+        set (id, plainValue);
+        return processor.apvts.getRawParameterValue (id)->load();
+    };
+
+    WetSignalSettings sound;
+    sound.feedbackPercent = setAndRead (ParameterIds::feedback, 85.0f);
+    sound.sizePercent = setAndRead (ParameterIds::size, 20.0f);
+    sound.diffusionPercent = setAndRead (ParameterIds::diffusion, 30.0f);
+    sound.modPercent = setAndRead (ParameterIds::mod, 100.0f);
+    sound.widthPercent = setAndRead (ParameterIds::width, 30.0f);
+    sound.lowCutHz = setAndRead (ParameterIds::lowCut, 300.0f);
+    sound.highCutHz = setAndRead (ParameterIds::hiCut, 2500.0f);
+    sound.branchLevelPercent = { setAndRead (ParameterIds::pitchShift1Gain, 70.0f),
+                                 setAndRead (ParameterIds::pitchShift2Gain, 40.0f),
+                                 setAndRead (ParameterIds::freqShiftGain, 90.0f) };
+    sound.freqShiftHz = setAndRead (ParameterIds::freqShiftFreq, 100.0f);
+    sound.pitchShift1Semitones = intervalIndexToSemitones (juce::roundToInt (setAndRead (ParameterIds::pitchNote1, 15.0f)));
+    sound.pitchShift2Semitones = intervalIndexToSemitones (juce::roundToInt (setAndRead (ParameterIds::pitchNote2, 3.0f)));
+    const auto preDelaySamples = std::round (setAndRead (ParameterIds::predelayFreeTime, 10.0f) * 0.001f * 48000.0);
+    set (ParameterIds::dryEnabled, 0.0f);
+    const auto wetGain = decibelsToGain (setAndRead (ParameterIds::wet, 0.0f));
+
+    // What the wet path sounds like when it has had the settings all along:
+    // set before it is prepared, which snaps every ramp.
+    WetSignalProcessor reference;
+    reference.setRandomSeed (1234567);
+    sound.applyTo (reference);
+
+    for (auto& line : reference.preDelayLines)
+        line.delaySamples.setTargetValue (preDelaySamples);
+
+    reference.prepare (48000.0, 512);
+
+    for (int block = 0; block < 20; ++block)
+    {
+        auto buffer = sineBlock (512, block * 512);
+        auto expected = buffer;
+        process (buffer);
+
+        // The processor flushes denormals while it runs; so must the reference.
+        const juce::ScopedNoDenormals noDenormals;
+        sound.applyTo (reference);
+        reference.process (expected);
+
+        // Doubled on the way out, as every path is.
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ (buffer.getSample (channel, i), expected.getSample (channel, i) * wetGain * 2.0f)
+                    << "block " << block << ", channel " << channel << ", sample " << i;
     }
 }
 
