@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <atomic>
+#include <thread>
+#include <memory>
+#include <numeric>
 #include <vector>
 
 using savu::test::Vst2TestHost;
@@ -175,4 +180,276 @@ TEST (Vst2Host, TheHostsBypassBehindAMonoInputCarriesItOnBothOutputs)
     // JUCE's VST2 client clears the right output before the plug-in sees
     // it; the host's stale pattern must not come back either.
     expectTheBypassFadesARingingTail (1);
+}
+
+namespace
+{
+using Channels = std::array<std::vector<float>, 2>;
+
+constexpr int editorBlockSize = 8192;
+
+/** A user's preset: the dry signal off and a pre-delay of 100 ms. */
+juce::MemoryBlock dryOffPresetWithPreDelay()
+{
+    Vst2TestHost configuring;
+    EXPECT_EQ (configuring.text (effGetParamName, 1), "Pre-Delay ms");
+    configuring.setParameter (1, 0.5f); // the middle of the skewed range
+    EXPECT_EQ (configuring.text (effGetParamDisplay, 1), "100.0");
+    configuring.setParameter (22, 0.0f);
+    EXPECT_EQ (configuring.text (effGetParamDisplay, 22), "Bypassed");
+    return configuring.getChunk();
+}
+
+constexpr double presetPreDelaySeconds = 0.1;
+
+/** Opens an instance in the order that a widely used audio editor applies
+    an effect to a clip: the rate and block size of its own first, switched
+    on, the chosen settings, then the clip's rate and the block size. */
+std::unique_ptr<Vst2TestHost> openAsTheAudioEditorDoes (float clipRate, const juce::MemoryBlock& preset)
+{
+    auto instance = std::make_unique<Vst2TestHost> (editorBlockSize, Vst2TestHost::Start::openedOnly);
+
+    if (instance->getEffect() != nullptr)
+    {
+        instance->setSampleRate (48000.0f);
+        instance->setBlockSize (512);
+        instance->setSampleRate (44100.0f);
+        instance->setBlockSize (editorBlockSize);
+        instance->switchOn (true);
+        instance->dispatch (effStartProcess);
+        instance->setChunk (preset);
+        instance->setSampleRate (clipRate);
+        instance->setBlockSize (editorBlockSize);
+    }
+
+    return instance;
+}
+
+/** Opens an instance as most hosts do: rate, block size and settings, then on. */
+std::unique_ptr<Vst2TestHost> openInTheUsualOrder (float rate, const juce::MemoryBlock& preset)
+{
+    auto instance = std::make_unique<Vst2TestHost> (editorBlockSize, Vst2TestHost::Start::openedOnly);
+
+    if (instance->getEffect() != nullptr)
+    {
+        instance->setSampleRate (rate);
+        instance->setBlockSize (editorBlockSize);
+        instance->setChunk (preset);
+        instance->switchOn (true);
+        instance->dispatch (effStartProcess);
+    }
+
+    return instance;
+}
+
+/** The plug-in's output for the input, processed in the host's blocks. */
+Channels render (Vst2TestHost& instance, const Channels& input)
+{
+    auto output = input;
+    const auto length = (int) input[0].size();
+
+    for (int start = 0; start < length; start += instance.getBlockSize())
+    {
+        float* channels[] = { output[0].data() + start, output[1].data() + start };
+        instance.processReplacing (channels, juce::jmin (instance.getBlockSize(), length - start));
+    }
+
+    return output;
+}
+
+Channels impulse (double sampleRate, double seconds)
+{
+    Channels x;
+
+    for (auto& channel : x)
+    {
+        channel.assign ((size_t) (sampleRate * seconds), 0.0f);
+        channel[0] = 1.0f;
+    }
+
+    return x;
+}
+
+/** Where the sound first rises above a faint level, in seconds; -1 for never. */
+double onsetSeconds (const Channels& output, double sampleRate)
+{
+    for (size_t n = 0; n < output[0].size(); ++n)
+        if (std::abs (output[0][n]) > 1.0e-4f || std::abs (output[1][n]) > 1.0e-4f)
+            return (double) n / sampleRate;
+
+    return -1.0;
+}
+
+/** How fast the tail decays, in dB per second: the slope of a straight
+    line fitted to the level of 50 ms windows from 0.3 s after the onset to
+    the end. */
+double decayDecibelsPerSecond (const Channels& output, double sampleRate, double onset)
+{
+    const auto window = (size_t) (0.05 * sampleRate);
+    std::vector<double> times, levels;
+
+    for (auto start = (size_t) ((onset + 0.3) * sampleRate); start + window <= output[0].size(); start += window)
+    {
+        double energy = 0.0;
+
+        for (size_t n = start; n < start + window; ++n)
+            energy += (double) output[0][n] * output[0][n] + (double) output[1][n] * output[1][n];
+
+        times.push_back ((double) start / sampleRate);
+        levels.push_back (10.0 * std::log10 (energy / (double) window + 1.0e-30));
+    }
+
+    const auto count = (double) times.size();
+    const auto meanTime = std::accumulate (times.begin(), times.end(), 0.0) / count;
+    const auto meanLevel = std::accumulate (levels.begin(), levels.end(), 0.0) / count;
+    double covariance = 0.0, variance = 0.0;
+
+    for (size_t i = 0; i < times.size(); ++i)
+    {
+        covariance += (times[i] - meanTime) * (levels[i] - meanLevel);
+        variance += (times[i] - meanTime) * (times[i] - meanTime);
+    }
+
+    return covariance / variance;
+}
+} // namespace
+
+TEST (Vst2Host, ARateHandedAfterSwitchingOnIsTheRateItPlaysAt)
+{
+    const auto preset = dryOffPresetWithPreDelay();
+
+    for (const auto rate : { 48000.0f, 96000.0f })
+    {
+        SCOPED_TRACE (juce::String (rate) + " Hz");
+        const auto input = impulse (rate, 3.0);
+
+        const auto late = openAsTheAudioEditorDoes (rate, preset);
+        const auto usual = openInTheUsualOrder (rate, preset);
+        ASSERT_NE (late->getEffect(), nullptr);
+        ASSERT_NE (usual->getEffect(), nullptr);
+
+        const auto lateOutput = render (*late, input);
+        const auto usualOutput = render (*usual, input);
+
+        const auto lateOnset = onsetSeconds (lateOutput, rate);
+        const auto usualOnset = onsetSeconds (usualOutput, rate);
+        const auto lateDecay = decayDecibelsPerSecond (lateOutput, rate, lateOnset);
+        const auto usualDecay = decayDecibelsPerSecond (usualOutput, rate, usualOnset);
+
+        // The wet signal comes through the pre-delay and the network's
+        // shortest taps (a third of a millisecond).
+        EXPECT_GE (lateOnset, presetPreDelaySeconds);
+        EXPECT_LE (lateOnset, presetPreDelaySeconds + 0.001);
+        EXPECT_GE (usualOnset, presetPreDelaySeconds);
+        EXPECT_LE (usualOnset, presetPreDelaySeconds + 0.001);
+
+        EXPECT_LT (usualDecay, -3.0) << "the tail must decay for the comparison to mean anything";
+        EXPECT_NEAR (lateDecay / usualDecay, 1.0, 0.1);
+    }
+}
+
+TEST (Vst2Host, APresetHandedAfterSwitchingOnSoundsAsItselfFromTheFirstSample)
+{
+    // A 44.1 kHz clip in the audio editor: its rate is the one the editor
+    // switched the plug-in on with, so only the settings arrive late.
+    constexpr float rate = 44100.0f;
+    Vst2TestHost instance (editorBlockSize, Vst2TestHost::Start::openedOnly);
+    ASSERT_NE (instance.getEffect(), nullptr);
+    instance.setSampleRate (rate);
+    instance.setBlockSize (editorBlockSize);
+    instance.switchOn (true);
+    instance.dispatch (effStartProcess);
+    instance.setChunk (dryOffPresetWithPreDelay());
+
+    Channels input;
+
+    for (auto& channel : input)
+        for (int n = 0; n < editorBlockSize; ++n)
+            channel.push_back (0.5f * std::sin (juce::MathConstants<float>::twoPi * 440.0f * (float) n / rate));
+
+    const auto output = render (instance, input);
+
+    // The dry signal is off and the wet one is still in the pre-delay.
+    for (size_t channel = 0; channel < output.size(); ++channel)
+        for (int n = 0; n < (int) (0.01 * rate); ++n)
+            ASSERT_EQ (output[channel][(size_t) n], 0.0f) << "channel " << channel << " at " << n;
+}
+
+TEST (Vst2Host, TheSameRateHandedAgainLetsTheTailRingOn)
+{
+    Vst2TestHost instance;
+    ASSERT_NE (instance.getEffect(), nullptr);
+
+    const auto blockSize = instance.getBlockSize();
+    auto input = impulse (48000.0, 0.5);
+    const auto before = render (instance, input);
+
+    const auto levelOfLastBlock = [&] (const Channels& output)
+    {
+        double energy = 0.0;
+
+        for (const auto& channel : output)
+            for (auto n = channel.size() - (size_t) blockSize; n < channel.size(); ++n)
+                energy += (double) channel[n] * channel[n];
+
+        return energy;
+    };
+
+    instance.setSampleRate (48000.0f);
+    instance.setBlockSize (blockSize);
+
+    Channels silence;
+    silence.fill (std::vector<float> ((size_t) blockSize));
+    const auto after = render (instance, silence);
+
+    const auto ringing = levelOfLastBlock (before);
+    ASSERT_GT (ringing, 1.0e-4);
+    EXPECT_GT (levelOfLastBlock (after), 0.5 * ringing) << "the tail was cut";
+}
+
+TEST (Vst2Host, RatesAndBlockSizesHandedWhileTheAudioThreadPlaysTakeTurnsWithItsBlocks)
+{
+    constexpr int blockSize = 512;
+    Vst2TestHost instance (blockSize);
+    ASSERT_NE (instance.getEffect(), nullptr);
+
+    std::atomic<bool> stop { false }, finite { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::Random random (7);
+        std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
+        float* channels[] = { left.data(), right.data() };
+
+        while (! stop.load())
+        {
+            for (auto* channel : channels)
+                for (int i = 0; i < blockSize; ++i)
+                    channel[i] = random.nextFloat() - 0.5f;
+
+            instance.processReplacing (channels, blockSize);
+
+            for (auto* channel : channels)
+                for (int i = 0; i < blockSize; ++i)
+                    if (! std::isfinite (channel[i]))
+                        finite = false;
+
+            ++blocks;
+        }
+    });
+
+    // Longer and shorter blocks than the audio thread's, at other rates.
+    for (int change = 0; change < 24; ++change)
+    {
+        instance.setSampleRate (change % 3 == 0 ? 96000.0f : (change % 3 == 1 ? 44100.0f : 192000.0f));
+        instance.setBlockSize (change % 2 == 0 ? 2 * blockSize : blockSize / 4);
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    }
+
+    stop = true;
+    audio.join();
+
+    EXPECT_TRUE (finite.load());
+    EXPECT_GT (blocks.load(), 24);
 }

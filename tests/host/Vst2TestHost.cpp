@@ -15,7 +15,7 @@ EntryPoint loadEntryPoint()
 }
 } // namespace
 
-Vst2TestHost::Vst2TestHost (int blockSizeToUse) : blockSize (blockSizeToUse)
+Vst2TestHost::Vst2TestHost (int blockSizeToUse, Start start) : blockSize (blockSizeToUse)
 {
     if (auto entry = loadEntryPoint())
         effect = entry (hostCallback);
@@ -26,9 +26,13 @@ Vst2TestHost::Vst2TestHost (int blockSizeToUse) : blockSize (blockSizeToUse)
         effect->resvd1 = reinterpret_cast<VstIntPtr> (this);
 
         dispatch (effOpen);
-        dispatch (effSetSampleRate, 0, 0, nullptr, 48000.0f);
-        dispatch (effSetBlockSize, 0, blockSize);
-        dispatch (effMainsChanged, 0, 1);
+
+        if (start == Start::switchedOn)
+        {
+            setSampleRate (48000.0f);
+            setBlockSize (blockSize);
+            switchOn (true);
+        }
     }
 }
 
@@ -125,6 +129,22 @@ bool Vst2TestHost::setSpeakerArrangement (int numInputChannels, int numOutputCha
 void Vst2TestHost::setBypassed (bool shouldBeBypassed)
 {
     dispatch (effSetBypass, 0, shouldBeBypassed ? 1 : 0);
+}
+
+void Vst2TestHost::setSampleRate (float sampleRate)
+{
+    dispatch (effSetSampleRate, 0, 0, nullptr, sampleRate);
+}
+
+void Vst2TestHost::setBlockSize (int numSamples)
+{
+    blockSize = numSamples;
+    dispatch (effSetBlockSize, 0, numSamples);
+}
+
+void Vst2TestHost::switchOn (bool shouldBeOn)
+{
+    dispatch (effMainsChanged, 0, shouldBeOn ? 1 : 0);
 }
 
 void Vst2TestHost::processReplacing (float** channels, VstInt32 numSamples)

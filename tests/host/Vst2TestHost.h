@@ -12,9 +12,10 @@ namespace savu::test
 /** One instance of the built VST2 plug-in (SAVU_VST2_BINARY), loaded the way
     a Linux VST2 host loads it: dlopen, the VSTPluginMain entry point with a
     host callback of our own, then opened, given 48 kHz and the block size
-    and switched on through the dispatcher. Destruction switches it off and
-    closes it. The library stays loaded for the life of the test process, as
-    hosts usually keep it.
+    and switched on through the dispatcher (or, for a test that calls in
+    another order, only opened). Destruction switches it off and closes it.
+    The library stays loaded for the life of the test process, as hosts
+    usually keep it.
 
     getEffect() is null when the library or the instance could not be made;
     every other call needs an instance. Calls come from the thread a host
@@ -23,7 +24,14 @@ namespace savu::test
 class Vst2TestHost
 {
 public:
-    explicit Vst2TestHost (int blockSizeToUse = 512);
+    /** How far the constructor takes the instance. */
+    enum class Start
+    {
+        switchedOn, // given 48 kHz and the block size, then switched on
+        openedOnly  // opened, nothing more: the test makes every further call
+    };
+
+    explicit Vst2TestHost (int blockSizeToUse = 512, Start start = Start::switchedOn);
     ~Vst2TestHost();
 
     Vst2TestHost (const Vst2TestHost&) = delete;
@@ -58,6 +66,13 @@ public:
         bypasses itself. */
     void setBypassed (bool shouldBeBypassed);
 
+    /** effSetSampleRate and effSetBlockSize; switched on or not, as the test says. */
+    void setSampleRate (float sampleRate);
+    void setBlockSize (int numSamples);
+
+    /** effMainsChanged: switched on (prepared to process) or off. */
+    void switchOn (bool shouldBeOn);
+
     /** Processes the channels in place, as hosts that replace their buffers do. */
     void processReplacing (float** channels, VstInt32 numSamples);
 
@@ -67,7 +82,7 @@ public:
 private:
     static VstIntPtr VSTCALLBACK hostCallback (AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float);
 
-    const int blockSize;
+    int blockSize;
     AEffect* effect = nullptr;
 };
 
