@@ -2,6 +2,12 @@
 
 #include "tests/host/Vst3TestHost.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
 // Steinberg's interface headers are not held to our warnings.
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow")
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -77,6 +83,49 @@ private:
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
+/** A copy of some values whose last element borders a page that the
+    process may not read or write. */
+template <typename Value>
+class GuardedArray
+{
+public:
+    explicit GuardedArray (const std::vector<Value>& values)
+    {
+        const auto page = (size_t) sysconf (_SC_PAGESIZE);
+        const auto bytes = values.size() * sizeof (Value);
+        size = (bytes + page - 1) / page * page + page;
+        base = mmap (nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+
+        if (base == MAP_FAILED)
+        {
+            base = nullptr;
+            return;
+        }
+
+        auto* guard = static_cast<char*> (base) + size - page;
+        mprotect (guard, page, PROT_NONE);
+        elements = reinterpret_cast<Value*> (guard - bytes);
+        std::copy (values.begin(), values.end(), elements);
+    }
+
+    ~GuardedArray()
+    {
+        if (base != nullptr)
+            munmap (base, size);
+    }
+
+    GuardedArray (const GuardedArray&) = delete;
+    GuardedArray& operator= (const GuardedArray&) = delete;
+
+    /** Null when the memory could not be had. */
+    Value* data() const noexcept { return elements; }
+
+private:
+    void* base = nullptr;
+    size_t size = 0;
+    Value* elements = nullptr;
+};
+
 } // namespace
 
 Vst3DirectProcessor::Vst3DirectProcessor (juce::AudioPluginInstance& instance)
@@ -107,26 +156,47 @@ void Vst3DirectProcessor::setParameter (juce::AudioProcessorParameter& parameter
 
 bool Vst3DirectProcessor::process (Bus input, Bus output, int numSamples)
 {
+    return process (std::vector<Bus> { std::move (input) }, 1, std::vector<Bus> { std::move (output) }, 1, numSamples);
+}
+
+bool Vst3DirectProcessor::process (const std::vector<Bus>& inputBuses, int numInputBuses,
+                                   const std::vector<Bus>& outputBuses, int numOutputBuses, int numSamples)
+{
     if (processor == nullptr)
         return false;
 
     BlockParameterChanges changes (pendingChanges);
     pendingChanges.clear();
 
-    Vst::AudioBusBuffers inputs {}, outputs {};
-    inputs.numChannels = input.numChannels;
-    inputs.channelBuffers32 = input.channels.data();
-    outputs.numChannels = output.numChannels;
-    outputs.channelBuffers32 = output.channels.data();
+    std::vector<std::unique_ptr<GuardedArray<float*>>> channelArrays;
+
+    const auto layOut = [&channelArrays] (const std::vector<Bus>& buses)
+    {
+        std::vector<Vst::AudioBusBuffers> laidOut;
+
+        for (const auto& bus : buses)
+        {
+            channelArrays.push_back (std::make_unique<GuardedArray<float*>> (bus.channels));
+            Vst::AudioBusBuffers buffers {};
+            buffers.numChannels = bus.numChannels;
+            buffers.channelBuffers32 = channelArrays.back()->data();
+            laidOut.push_back (buffers);
+        }
+
+        return std::make_unique<GuardedArray<Vst::AudioBusBuffers>> (laidOut);
+    };
+
+    const auto inputs = layOut (inputBuses);
+    const auto outputs = layOut (outputBuses);
 
     Vst::ProcessData data {};
     data.processMode = Vst::kRealtime;
     data.symbolicSampleSize = Vst::kSample32;
     data.numSamples = numSamples;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inputs;
-    data.outputs = &outputs;
+    data.numInputs = numInputBuses;
+    data.numOutputs = numOutputBuses;
+    data.inputs = inputs->data();
+    data.outputs = outputs->data();
     data.inputParameterChanges = &changes;
 
     return processor->process (data) == kResultTrue;

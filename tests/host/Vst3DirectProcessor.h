@@ -55,6 +55,17 @@ public:
         the plug-in reports success. */
     bool process (Bus input, Bus output, int numSamples);
 
+    /** One block with the bus arrays laid out by hand and the bus counts
+        handed as given, whatever the arrays hold (a negative count too):
+        buses beyond a count are there only to see that the plug-in leaves
+        them alone.
+
+        Every array handed (each bus array, each bus's channel pointers)
+        ends where a page begins that the process may not touch, so that
+        reading one element past what the test laid out faults at once. */
+    bool process (const std::vector<Bus>& inputBuses, int numInputBuses,
+                  const std::vector<Bus>& outputBuses, int numOutputBuses, int numSamples);
+
 private:
     Steinberg::Vst::IAudioProcessor* processor = nullptr; // one reference of our own
     std::vector<std::pair<juce::uint32, double>> pendingChanges;

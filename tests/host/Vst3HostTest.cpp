@@ -479,3 +479,68 @@ TEST_F (Vst3HostTest, BusesThatCannotBeMappedGiveASilentBlock)
         }
     }
 }
+
+// Negative counts, as a careless or hostile host might hand them: a bus's
+// channels, the number of output buses, the number of input buses. Nothing
+// crashes, nothing is read or written through the count (the arrays border
+// memory that faults when touched), and an output bus that was validly
+// handed is written with silence.
+TEST_F (Vst3HostTest, NegativeCountsTouchNothingTheHostDidNotHand)
+{
+    const struct
+    {
+        const char* name;
+        int numInputBuses;
+        int numOutputBuses;
+        int outputChannels; // of the first output bus
+    } cases[] = {
+        { "an output bus of -1 channels", 1, 1, -1 },
+        { "-1 output buses", 1, -1, 2 },
+        { "-1 input buses", -1, 1, 2 },
+    };
+
+    constexpr float canary = 0.25f;
+    const auto signal = tone (220.0, 0.5f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto plugin = preparedInstance (juce::AudioChannelSet::stereo());
+        ASSERT_NE (plugin, nullptr);
+        savu::test::Vst3DirectProcessor direct (*plugin);
+        ASSERT_TRUE (direct.isValid());
+
+        // Two stereo buses each way; the second lies beyond every count.
+        std::vector<std::vector<float>> inputs (4), outputs (4, std::vector<float> (directBlockSize));
+        const auto busesOf = [] (std::vector<std::vector<float>>& memory, int firstBusChannels)
+        {
+            return std::vector<savu::test::Vst3DirectProcessor::Bus> {
+                { { memory[0].data(), memory[1].data() }, firstBusChannels },
+                { { memory[2].data(), memory[3].data() } },
+            };
+        };
+
+        const auto firstOutputHanded = c.numOutputBuses > 0 && c.outputChannels > 0;
+
+        for (size_t start = 0; start < directRunSamples; start += directBlockSize)
+        {
+            const std::vector<float> block (signal.begin() + (std::ptrdiff_t) start,
+                                            signal.begin() + (std::ptrdiff_t) (start + directBlockSize));
+            std::fill (inputs.begin(), inputs.end(), block);
+            std::fill (outputs.begin(), outputs.end(), std::vector<float> (directBlockSize, canary));
+
+            direct.process (busesOf (inputs, 2), c.numInputBuses, busesOf (outputs, c.outputChannels), c.numOutputBuses,
+                            directBlockSize);
+
+            for (size_t i = 0; i < inputs.size(); ++i)
+                ASSERT_EQ (inputs[i], block) << "input channel " << i << " at " << start;
+
+            for (size_t i = 0; i < outputs.size(); ++i)
+            {
+                const auto handed = i < 2 && firstOutputHanded;
+                ASSERT_EQ (outputs[i], std::vector<float> (directBlockSize, handed ? 0.0f : canary))
+                    << "output channel " << i << " at " << start;
+            }
+        }
+    }
+}
