@@ -1,5 +1,6 @@
 #include "engine/WetSignalProcessor.h"
 #include "engine/WetSignalSettings.h"
+#include "tests/engine/DefaultSound.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 
 namespace
 {
+using savu::test::defaultSound;
 using savu::test::Stereo;
 
 constexpr int excerptFrames = 1024;
@@ -47,24 +49,6 @@ struct ReferenceCase
 void PrintTo (const ReferenceCase& c, std::ostream* os)
 {
     *os << c.name;
-}
-
-/** The product's default settings. */
-WetSignalSettings defaultSound()
-{
-    WetSignalSettings s;
-    s.feedbackPercent = 50.0f;
-    s.sizePercent = 80.0f;
-    s.diffusionPercent = 100.0f;
-    s.lowCutHz = 10.0f;
-    s.highCutHz = 20000.0f;
-    s.pitchShift1Semitones = 12.0f;
-    s.pitchShift2Semitones = 24.0f;
-    s.branchLevelPercent = { 90.0f, 75.0f, 0.0f };
-    s.freqShiftHz = 0.0f;
-    s.widthPercent = 100.0f;
-    s.modPercent = 50.0f;
-    return s;
 }
 
 std::vector<ReferenceCase> referenceCases()
