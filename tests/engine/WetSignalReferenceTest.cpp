@@ -22,8 +22,10 @@
 
     Setting SAVU_WRITE_REFERENCE_RENDERS to a folder writes the excerpts there
     instead of comparing them: that is how the fixtures were made, from the
-    engine as it was before it was optimised. Files are raw little-endian
-    float32, per excerpt the left channel and then the right.
+    engine as it was before it was optimised. The 96 kHz renders were made
+    again when the high-passes' snap limit began to follow the sample rate
+    (which leaves 48 kHz and below as they were). Files are raw
+    little-endian float32, per excerpt the left channel and then the right.
 */
 
 namespace
