@@ -47,8 +47,12 @@ void OneBranchProcessor::prepare (double sampleRate, int /*blockSize*/)
     for (auto& filter : lowPass)
         filter.setCoefficients (low);
 
+    // 100 Hz is far below the rate, and the filter sits inside the loop.
     for (auto& filter : highPass)
+    {
         filter.setCoefficients (high);
+        filter.setSnapLimit (InlineIIRFilter::highPassSnapLimitFor (sampleRate));
+    }
 
     toneStage.prepare (sampleRate);
 }

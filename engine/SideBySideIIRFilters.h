@@ -7,7 +7,8 @@
 
 #if SAVU_SSE2
 /** Up to four InlineIIRFilters run as one, four lanes wide: lane k computes
-    exactly what filter k's processSingleSampleRaw would, snapping included.
+    exactly what filter k's processSingleSampleRaw would, snapping at the
+    filter's own limit included.
 
     The constructor takes the filters' coefficients and state; storeState
     hands the state back. In between the state lives in registers, where a
@@ -28,6 +29,8 @@ public:
 
         alignas (16) std::array<std::array<float, 4>, 5> lanes {};
         alignas (16) std::array<float, 4> first {}, second {};
+        alignas (16) std::array<float, 4> limits { { InlineIIRFilter::jucesSnapLimit, InlineIIRFilter::jucesSnapLimit,
+                                                     InlineIIRFilter::jucesSnapLimit, InlineIIRFilter::jucesSnapLimit } };
 
         for (size_t k = 0; k < N; ++k)
         {
@@ -39,6 +42,7 @@ public:
             const auto state = filters[k]->getState();
             first[k] = state[0];
             second[k] = state[1];
+            limits[k] = filters[k]->getSnapLimit();
         }
 
         for (size_t j = 0; j < lanes.size(); ++j)
@@ -46,6 +50,8 @@ public:
 
         v1 = _mm_load_ps (first.data());
         v2 = _mm_load_ps (second.data());
+        snapAbove = _mm_load_ps (limits.data());
+        snapBelow = _mm_sub_ps (_mm_setzero_ps(), snapAbove);
     }
 
     /** Gives each filter its lane's state. */
@@ -64,8 +70,9 @@ public:
     __m128 process (__m128 in) noexcept
     {
         auto out = _mm_add_ps (_mm_mul_ps (c[0], in), v1);
-        // JUCE_SNAP_TO_ZERO without a branch: a NaN fails both tests too.
-        const auto keep = _mm_or_ps (_mm_cmplt_ps (out, _mm_set1_ps (-1.0e-8f)), _mm_cmpgt_ps (out, _mm_set1_ps (1.0e-8f)));
+        // JUCE_SNAP_TO_ZERO at each lane's limit, without a branch: a NaN
+        // fails both tests too.
+        const auto keep = _mm_or_ps (_mm_cmplt_ps (out, snapBelow), _mm_cmpgt_ps (out, snapAbove));
         out = _mm_and_ps (out, keep);
         v1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (c[1], in), _mm_mul_ps (c[3], out)), v2);
         v2 = _mm_sub_ps (_mm_mul_ps (c[2], in), _mm_mul_ps (c[4], out));
@@ -75,5 +82,6 @@ public:
 private:
     __m128 c[5];
     __m128 v1, v2;
+    __m128 snapAbove, snapBelow; // each lane's snap limit and its negative
 };
 #endif

@@ -30,6 +30,12 @@ void ToneStage::prepare (double newSampleRate)
                            &width, &diffusion, &highCut, &lowCut })
         setting->reset (rampSamples);
 
+    // The low cut reaches down to 10 Hz, inside the recirculation: at
+    // JUCE's snap limit it would leave a few-hertz error there that grows
+    // with the rate.
+    for (auto& filter : highPass)
+        filter.setSnapLimit (InlineIIRFilter::highPassSnapLimitFor (newSampleRate));
+
     snapSettingsToTargets();
     reset();
 }

@@ -413,11 +413,11 @@ TEST (OneBranchProcessor, WidthZeroGivesIdenticalChannels)
     }
 }
 
-TEST (OneBranchProcessor, LoopsSideBySideOverABlockMatchTheSampleBySampleLoopsBitForBit)
+// LoopsSideBySideOverABlockMatchTheSampleBySampleLoopsBitForBit at one rate.
+void loopsSideBySideMatchTheLoopsSampleBySample (double sampleRate)
 {
     // Loud passages drive the compressor and the saturator, a near-silent
     // one the filters' snapping to zero; the feedback ramps in between.
-    constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
     const auto loud = stereoNoise (3 * blockSize, 21, 4.0f);
     const auto quiet = stereoNoise (3 * blockSize, 22, 1.0e-8f);
@@ -494,6 +494,16 @@ TEST (OneBranchProcessor, LoopsSideBySideOverABlockMatchTheSampleBySampleLoopsBi
         EXPECT_EQ (actual[k].left, expected[k].left) << "branch " << k;
         EXPECT_EQ (actual[k].right, expected[k].right) << "branch " << k;
         EXPECT_EQ (lanes[k]->getCompressor().getEnvelope(), singles[k]->getCompressor().getEnvelope()) << "branch " << k;
+    }
+}
+
+// Above 48 kHz the band limit's high-pass lanes snap at a limit of their own.
+TEST (OneBranchProcessor, LoopsSideBySideOverABlockMatchTheSampleBySampleLoopsBitForBit)
+{
+    for (const auto sampleRate : { 48000.0, 192000.0 })
+    {
+        SCOPED_TRACE (testing::Message() << sampleRate << " Hz");
+        loopsSideBySideMatchTheLoopsSampleBySample (sampleRate);
     }
 }
 

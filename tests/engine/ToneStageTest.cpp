@@ -454,11 +454,10 @@ TEST (ToneStage, StaysFiniteAndNeverRunsAwayAtAnyRate)
     }
 }
 
-// The feedback branches' three stages run together, their filters side by
-// side; every stage must still give what it gives on its own sample by
-// sample, also while one of them ramps a setting or recirculates (and so
-// cannot take its stretch stage by stage) or its input falls silent.
-TEST (ToneStage, StagesTogetherMatchEachStageSampleBySampleBitForBit)
+namespace
+{
+// StagesTogetherMatchEachStageSampleBySampleBitForBit at one rate.
+void stagesTogetherMatchEachStageAlone (double sampleRate)
 {
     constexpr size_t numStages = 3;
     constexpr int length = 6000;
@@ -476,9 +475,10 @@ TEST (ToneStage, StagesTogetherMatchEachStageSampleBySampleBitForBit)
     {
         together[k] = std::make_unique<ToneStage>();
         alone[k] = std::make_unique<ToneStage>();
-        prepareWith (*together[k], 48000.0, settings[k], 10 + (juce::int64) k);
-        prepareWith (*alone[k], 48000.0, settings[k], 10 + (juce::int64) k);
-        inputs[k] = noise (length, 20 + (juce::int64) k);
+        prepareWith (*together[k], sampleRate, settings[k], 10 + (juce::int64) k);
+        prepareWith (*alone[k], sampleRate, settings[k], 10 + (juce::int64) k);
+        // Stage 2 hears a signal so quiet that its filters often snap to zero.
+        inputs[k] = noise (length, 20 + (juce::int64) k, k == 2 ? 1.0e-4f : 0.5f);
     }
 
     // Silent stretches, which the stages take stage by stage, and a stretch
@@ -534,5 +534,20 @@ TEST (ToneStage, StagesTogetherMatchEachStageSampleBySampleBitForBit)
                 ASSERT_EQ (bitsOf (outputs[k].right[(size_t) n]), bitsOf (right)) << "stage " << k << ", sample " << n;
             }
         }
+    }
+}
+} // namespace
+
+// The feedback branches' three stages run together, their filters side by
+// side; every stage must still give what it gives on its own sample by
+// sample, also while one of them ramps a setting or recirculates (and so
+// cannot take its stretch stage by stage) or its input falls silent. Above
+// 48 kHz the high-pass lanes snap at a limit of their own.
+TEST (ToneStage, StagesTogetherMatchEachStageSampleBySampleBitForBit)
+{
+    for (const auto sampleRate : { 48000.0, 192000.0 })
+    {
+        SCOPED_TRACE (testing::Message() << sampleRate << " Hz");
+        stagesTogetherMatchEachStageAlone (sampleRate);
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/WetSignalProcessor.h"
 #include "engine/WetSignalSettings.h"
+#include "tests/engine/DefaultSound.h"
 #include "tests/support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,15 @@
 
     Setting SAVU_WRITE_REFERENCE_RENDERS to a folder writes the excerpts there
     instead of comparing them: that is how the fixtures were made, from the
-    engine as it was before it was optimised. Files are raw little-endian
-    float32, per excerpt the left channel and then the right.
+    engine as it was before it was optimised. The 96 kHz renders were made
+    again when the high-passes' snap limit began to follow the sample rate
+    (which leaves 48 kHz and below as they were). Files are raw
+    little-endian float32, per excerpt the left channel and then the right.
 */
 
 namespace
 {
+using savu::test::defaultSound;
 using savu::test::Stereo;
 
 constexpr int excerptFrames = 1024;
@@ -47,24 +51,6 @@ struct ReferenceCase
 void PrintTo (const ReferenceCase& c, std::ostream* os)
 {
     *os << c.name;
-}
-
-/** The product's default settings. */
-WetSignalSettings defaultSound()
-{
-    WetSignalSettings s;
-    s.feedbackPercent = 50.0f;
-    s.sizePercent = 80.0f;
-    s.diffusionPercent = 100.0f;
-    s.lowCutHz = 10.0f;
-    s.highCutHz = 20000.0f;
-    s.pitchShift1Semitones = 12.0f;
-    s.pitchShift2Semitones = 24.0f;
-    s.branchLevelPercent = { 90.0f, 75.0f, 0.0f };
-    s.freqShiftHz = 0.0f;
-    s.widthPercent = 100.0f;
-    s.modPercent = 50.0f;
-    return s;
 }
 
 std::vector<ReferenceCase> referenceCases()
