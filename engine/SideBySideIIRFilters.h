@@ -28,9 +28,7 @@ public:
         static_assert (N >= 1 && N <= 4, "four lanes at most");
 
         alignas (16) std::array<std::array<float, 4>, 5> lanes {};
-        alignas (16) std::array<float, 4> first {}, second {};
-        alignas (16) std::array<float, 4> limits { { InlineIIRFilter::jucesSnapLimit, InlineIIRFilter::jucesSnapLimit,
-                                                     InlineIIRFilter::jucesSnapLimit, InlineIIRFilter::jucesSnapLimit } };
+        alignas (16) std::array<float, 4> first {}, second {}, limits {};
 
         for (size_t k = 0; k < N; ++k)
         {

@@ -8,6 +8,7 @@
 #include "engine/ToneStage.h"
 #include "engine/WetSignalProcessor.h"
 #include "engine/WetSignalSettings.h"
+#include "tests/engine/DefaultSound.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TestSignals.h"
 
@@ -345,18 +346,10 @@ struct Contract<WetSignalProcessor>
 
     static std::vector<Setting<WetSignalProcessor>> settings()
     {
-        WetSignalSettings typical;
-        typical.feedbackPercent = 50.0f;
-        typical.diffusionPercent = 100.0f;
-        typical.sizePercent = 80.0f;
-        typical.lowCutHz = 10.0f;
-        typical.highCutHz = 20000.0f;
-        typical.pitchShift1Semitones = 12.0f;
-        typical.pitchShift2Semitones = 24.0f;
-        typical.branchLevelPercent = { 90.0f, 75.0f, 50.0f };
+        // The default sound with the frequency-shift branch heard too.
+        auto typical = savu::test::defaultSound();
+        typical.branchLevelPercent[2] = 50.0f;
         typical.freqShiftHz = 120.0f;
-        typical.widthPercent = 100.0f;
-        typical.modPercent = 50.0f;
 
         auto frozen = typical;
         frozen.feedbackPercent = 100.0f;

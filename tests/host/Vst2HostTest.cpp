@@ -3,19 +3,20 @@
 
 #include "tests/host/RingingTailBypass.h"
 #include "tests/host/Vst2TestHost.h"
+#include "tests/support/TestSignals.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
 #include <atomic>
-#include <thread>
+#include <cmath>
 #include <memory>
 #include <numeric>
+#include <thread>
 #include <vector>
 
+using savu::test::Stereo;
 using savu::test::Vst2TestHost;
 
 namespace
@@ -184,8 +185,6 @@ TEST (Vst2Host, TheHostsBypassBehindAMonoInputCarriesItOnBothOutputs)
 
 namespace
 {
-using Channels = std::array<std::vector<float>, 2>;
-
 constexpr int editorBlockSize = 8192;
 
 /** A user's preset: the dry signal off and a pre-delay of 100 ms. */
@@ -243,38 +242,32 @@ std::unique_ptr<Vst2TestHost> openInTheUsualOrder (float rate, const juce::Memor
 }
 
 /** The plug-in's output for the input, processed in the host's blocks. */
-Channels render (Vst2TestHost& instance, const Channels& input)
+Stereo render (Vst2TestHost& instance, const Stereo& input)
 {
     auto output = input;
-    const auto length = (int) input[0].size();
+    const auto length = (int) input.left.size();
 
     for (int start = 0; start < length; start += instance.getBlockSize())
     {
-        float* channels[] = { output[0].data() + start, output[1].data() + start };
+        float* channels[] = { output.left.data() + start, output.right.data() + start };
         instance.processReplacing (channels, juce::jmin (instance.getBlockSize(), length - start));
     }
 
     return output;
 }
 
-Channels impulse (double sampleRate, double seconds)
+Stereo impulse (double sampleRate, double seconds)
 {
-    Channels x;
-
-    for (auto& channel : x)
-    {
-        channel.assign ((size_t) (sampleRate * seconds), 0.0f);
-        channel[0] = 1.0f;
-    }
-
+    auto x = savu::test::silence ((size_t) (sampleRate * seconds));
+    x.left[0] = x.right[0] = 1.0f;
     return x;
 }
 
 /** Where the sound first rises above a faint level, in seconds; -1 for never. */
-double onsetSeconds (const Channels& output, double sampleRate)
+double onsetSeconds (const Stereo& output, double sampleRate)
 {
-    for (size_t n = 0; n < output[0].size(); ++n)
-        if (std::abs (output[0][n]) > 1.0e-4f || std::abs (output[1][n]) > 1.0e-4f)
+    for (size_t n = 0; n < output.left.size(); ++n)
+        if (std::abs (output.left[n]) > 1.0e-4f || std::abs (output.right[n]) > 1.0e-4f)
             return (double) n / sampleRate;
 
     return -1.0;
@@ -283,17 +276,17 @@ double onsetSeconds (const Channels& output, double sampleRate)
 /** How fast the tail decays, in dB per second: the slope of a straight
     line fitted to the level of 50 ms windows from 0.3 s after the onset to
     the end. */
-double decayDecibelsPerSecond (const Channels& output, double sampleRate, double onset)
+double decayDecibelsPerSecond (const Stereo& output, double sampleRate, double onset)
 {
     const auto window = (size_t) (0.05 * sampleRate);
     std::vector<double> times, levels;
 
-    for (auto start = (size_t) ((onset + 0.3) * sampleRate); start + window <= output[0].size(); start += window)
+    for (auto start = (size_t) ((onset + 0.3) * sampleRate); start + window <= output.left.size(); start += window)
     {
         double energy = 0.0;
 
         for (size_t n = start; n < start + window; ++n)
-            energy += (double) output[0][n] * output[0][n] + (double) output[1][n] * output[1][n];
+            energy += (double) output.left[n] * output.left[n] + (double) output.right[n] * output.right[n];
 
         times.push_back ((double) start / sampleRate);
         levels.push_back (10.0 * std::log10 (energy / (double) window + 1.0e-30));
@@ -361,18 +354,17 @@ TEST (Vst2Host, APresetHandedAfterSwitchingOnSoundsAsItselfFromTheFirstSample)
     instance.dispatch (effStartProcess);
     instance.setChunk (dryOffPresetWithPreDelay());
 
-    Channels input;
+    auto input = savu::test::silence ((size_t) editorBlockSize);
 
-    for (auto& channel : input)
-        for (int n = 0; n < editorBlockSize; ++n)
-            channel.push_back (0.5f * std::sin (juce::MathConstants<float>::twoPi * 440.0f * (float) n / rate));
+    for (size_t n = 0; n < input.left.size(); ++n)
+        input.left[n] = input.right[n] = 0.5f * std::sin (juce::MathConstants<float>::twoPi * 440.0f * (float) n / rate);
 
     const auto output = render (instance, input);
 
     // The dry signal is off and the wet one is still in the pre-delay.
-    for (size_t channel = 0; channel < output.size(); ++channel)
-        for (int n = 0; n < (int) (0.01 * rate); ++n)
-            ASSERT_EQ (output[channel][(size_t) n], 0.0f) << "channel " << channel << " at " << n;
+    for (const auto* channel : { &output.left, &output.right })
+        for (size_t n = 0; n < (size_t) (0.01 * rate); ++n)
+            ASSERT_EQ ((*channel)[n], 0.0f) << (channel == &output.left ? "left" : "right") << " at " << n;
 }
 
 TEST (Vst2Host, TheSameRateHandedAgainLetsTheTailRingOn)
@@ -381,26 +373,17 @@ TEST (Vst2Host, TheSameRateHandedAgainLetsTheTailRingOn)
     ASSERT_NE (instance.getEffect(), nullptr);
 
     const auto blockSize = instance.getBlockSize();
-    auto input = impulse (48000.0, 0.5);
-    const auto before = render (instance, input);
+    const auto before = render (instance, impulse (48000.0, 0.5));
 
-    const auto levelOfLastBlock = [&] (const Channels& output)
+    const auto levelOfLastBlock = [&] (const Stereo& output)
     {
-        double energy = 0.0;
-
-        for (const auto& channel : output)
-            for (auto n = channel.size() - (size_t) blockSize; n < channel.size(); ++n)
-                energy += (double) channel[n] * channel[n];
-
-        return energy;
+        const auto lastBlock = output.left.size() - (size_t) blockSize;
+        return savu::test::energy (output.left, lastBlock) + savu::test::energy (output.right, lastBlock);
     };
 
     instance.setSampleRate (48000.0f);
     instance.setBlockSize (blockSize);
-
-    Channels silence;
-    silence.fill (std::vector<float> ((size_t) blockSize));
-    const auto after = render (instance, silence);
+    const auto after = render (instance, savu::test::silence ((size_t) blockSize));
 
     const auto ringing = levelOfLastBlock (before);
     ASSERT_GT (ringing, 1.0e-4);
