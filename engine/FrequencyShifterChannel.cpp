@@ -4,6 +4,16 @@
 
 FrequencyShifterChannel::FrequencyShifterChannel() = default;
 
+DoubleIIRCoefficients FrequencyShifterChannel::highPassCoefficients (double sampleRate) noexcept
+{
+    return DoubleIIRCoefficients::makeHighPass (sampleRate, highPassHz);
+}
+
+DoubleIIRCoefficients FrequencyShifterChannel::lowPassCoefficients (double sampleRate) noexcept
+{
+    return DoubleIIRCoefficients::makeLowPass (sampleRate, sampleRate * 0.5 - lowPassBelowNyquistHz);
+}
+
 void FrequencyShifterChannel::prepare (double newSampleRate, int /*blockSize*/)
 {
     jassert (newSampleRate > 0.0);
@@ -22,9 +32,8 @@ void FrequencyShifterChannel::prepare (double newSampleRate, int /*blockSize*/)
             oscillator->setFrequency (static_cast<double> (frequency));
         }
 
-        const double butterworthQ = 1.0 / std::sqrt (2.0);
-        highPass.setCoefficients (juce::IIRCoefficients::makeHighPass (newSampleRate, 40.0, butterworthQ));
-        lowPass.setCoefficients (juce::IIRCoefficients::makeLowPass (newSampleRate, newSampleRate * 0.5 - 100.0, butterworthQ));
+        highPass.setCoefficients (highPassCoefficients (newSampleRate));
+        lowPass.setCoefficients (lowPassCoefficients (newSampleRate));
     }
 
     reset();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/HilbertTransformer.h"
-#include "engine/InlineIIRFilter.h"
+#include "engine/DoubleIIRFilter.h"
 #include "engine/SineTableOscillator.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -50,10 +50,19 @@ public:
         const float s = sine.getNextSample();
         const float c = cosine.getNextSample();
 
-        float y = static_cast<float> (pair.a) * c + static_cast<float> (pair.b) * s;
-        y = highPass.processSingleSampleRaw (y);
-        return lowPass.processSingleSampleRaw (y);
+        const float y = static_cast<float> (pair.a) * c + static_cast<float> (pair.b) * s;
+        return static_cast<float> (lowPass.processSample (highPass.processSample (y)));
     }
+
+    /** The 40 Hz high-pass and the low-pass 100 Hz below Nyquist at a sample
+        rate, as the channel installs them. */
+    static DoubleIIRCoefficients highPassCoefficients (double sampleRate) noexcept;
+    static DoubleIIRCoefficients lowPassCoefficients (double sampleRate) noexcept;
+
+    /** Cut-off of the high-pass, Hz, and how far below Nyquist the low-pass
+        cuts. */
+    static constexpr double highPassHz = 40.0;
+    static constexpr double lowPassBelowNyquistHz = 100.0;
 
 private:
     float sampleRate = 0.0f;
@@ -61,8 +70,8 @@ private:
     SineTableOscillator sine { 0.0f };
     SineTableOscillator cosine { 0.25f };
     float frequency = 0.0f;
-    InlineIIRFilter highPass;
-    InlineIIRFilter lowPass;
+    DoubleIIRFilter highPass;
+    DoubleIIRFilter lowPass;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FrequencyShifterChannel)
 };

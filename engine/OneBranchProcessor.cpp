@@ -28,6 +28,16 @@ double OneBranchProcessor::lowPassCutoffFor (double sampleRate) noexcept
     return juce::jmin (lowPassHz, ToneStage::maximumCutoffRatio * sampleRate);
 }
 
+DoubleIIRCoefficients OneBranchProcessor::bandLimitHighPass (double sampleRate) noexcept
+{
+    return DoubleIIRCoefficients::makeHighPass (sampleRate, highPassHz, bandLimitQ);
+}
+
+DoubleIIRCoefficients OneBranchProcessor::bandLimitLowPass (double sampleRate) noexcept
+{
+    return DoubleIIRCoefficients::makeLowPass (sampleRate, lowPassCutoffFor (sampleRate), bandLimitQ);
+}
+
 void OneBranchProcessor::prepare (double sampleRate, int /*blockSize*/)
 {
     jassert (sampleRate > 0.0);
@@ -41,18 +51,11 @@ void OneBranchProcessor::prepare (double sampleRate, int /*blockSize*/)
     compressor.setSampleRate ((float) sampleRate);
     compressor.reset();
 
-    const auto low = juce::IIRCoefficients::makeLowPass (sampleRate, lowPassCutoffFor (sampleRate), bandLimitQ);
-    const auto high = juce::IIRCoefficients::makeHighPass (sampleRate, highPassHz, bandLimitQ);
-
     for (auto& filter : lowPass)
-        filter.setCoefficients (low);
+        filter.setCoefficients (bandLimitLowPass (sampleRate));
 
-    // 100 Hz is far below the rate, and the filter sits inside the loop.
     for (auto& filter : highPass)
-    {
-        filter.setCoefficients (high);
-        filter.setSnapLimit (InlineIIRFilter::highPassSnapLimitFor (sampleRate));
-    }
+        filter.setCoefficients (bandLimitHighPass (sampleRate));
 
     toneStage.prepare (sampleRate);
 }
@@ -140,18 +143,15 @@ void OneBranchProcessor::processLoops (const std::array<OneBranchProcessor*, N>&
 
    #if SAVU_SSE2
     // Unused lanes run on zeros (and a threshold of 1), which stays finite.
-    std::array<InlineIIRFilter*, N> highPassLefts {}, highPassRights {}, lowPassLefts {}, lowPassRights {};
+    // Each branch's band limit runs in double, its left and right side in
+    // the two lanes of its own pair of filters.
+    std::array<SideBySideIIRFilters, N> highPasses, lowPasses;
 
     for (size_t k = 0; k < N; ++k)
     {
-        highPassLefts[k] = &branches[k]->highPass[0];
-        highPassRights[k] = &branches[k]->highPass[1];
-        lowPassLefts[k] = &branches[k]->lowPass[0];
-        lowPassRights[k] = &branches[k]->lowPass[1];
+        highPasses[k] = SideBySideIIRFilters (branches[k]->highPass[0], branches[k]->highPass[1]);
+        lowPasses[k] = SideBySideIIRFilters (branches[k]->lowPass[0], branches[k]->lowPass[1]);
     }
-
-    SideBySideIIRFilters highPassLeft (highPassLefts), highPassRight (highPassRights);
-    SideBySideIIRFilters lowPassLeft (lowPassLefts), lowPassRight (lowPassRights);
 
     alignas (16) std::array<float, 4> lastLeft {}, lastRight {}, thresholds { { 1.0f, 1.0f, 1.0f, 1.0f } };
 
@@ -211,14 +211,29 @@ void OneBranchProcessor::processLoops (const std::array<OneBranchProcessor*, N>&
 
         const auto shiftedL = _mm_div_ps (saturateLanes (_mm_setr_ps (sL[0], sL[1], sL[2], sL[3])), thresholdGains);
         const auto shiftedR = _mm_div_ps (saturateLanes (_mm_setr_ps (sR[0], sR[1], sR[2], sR[3])), thresholdGains);
-        feedbackLeft = lowPassLeft.process (highPassLeft.process (shiftedL));
-        feedbackRight = lowPassRight.process (highPassRight.process (shiftedR));
+
+        // Branch k's sides side by side, (Lk Rk) in the low half of sides[k];
+        // the lanes of missing branches stay zero.
+        const auto low = _mm_unpacklo_ps (shiftedL, shiftedR);
+        const auto high = _mm_unpackhi_ps (shiftedL, shiftedR);
+        const __m128 sides[4] { low, _mm_movehl_ps (low, low), high, _mm_movehl_ps (high, high) };
+        __m128 filtered[4] { _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps() };
+
+        for (size_t k = 0; k < N; ++k)
+            filtered[k] = _mm_cvtpd_ps (lowPasses[k].process (highPasses[k].process (_mm_cvtps_pd (sides[k]))));
+
+        // Back to a lane per branch: (L0 L1 L2 L3) and (R0 R1 R2 R3).
+        const auto pairsLow = _mm_movelh_ps (filtered[0], filtered[1]);
+        const auto pairsHigh = _mm_movelh_ps (filtered[2], filtered[3]);
+        feedbackLeft = _mm_shuffle_ps (pairsLow, pairsHigh, _MM_SHUFFLE (2, 0, 2, 0));
+        feedbackRight = _mm_shuffle_ps (pairsLow, pairsHigh, _MM_SHUFFLE (3, 1, 3, 1));
     }
 
-    highPassLeft.storeState (highPassLefts);
-    highPassRight.storeState (highPassRights);
-    lowPassLeft.storeState (lowPassLefts);
-    lowPassRight.storeState (lowPassRights);
+    for (size_t k = 0; k < N; ++k)
+    {
+        highPasses[k].storeState (branches[k]->highPass[0], branches[k]->highPass[1]);
+        lowPasses[k].storeState (branches[k]->lowPass[0], branches[k]->lowPass[1]);
+    }
 
     _mm_store_ps (lastLeft.data(), feedbackLeft);
     _mm_store_ps (lastRight.data(), feedbackRight);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/FeedbackCompressor.h"
-#include "engine/InlineIIRFilter.h"
+#include "engine/DoubleIIRFilter.h"
 #include "engine/ToneStage.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -121,6 +121,11 @@ public:
         below Nyquist and stable. */
     static double lowPassCutoffFor (double sampleRate) noexcept;
 
+    /** The band limit's high-pass and low-pass at a sample rate, as the
+        branch installs them. */
+    static DoubleIIRCoefficients bandLimitHighPass (double sampleRate) noexcept;
+    static DoubleIIRCoefficients bandLimitLowPass (double sampleRate) noexcept;
+
     /** How much of the loop's output comes back, 0 to 1 (clamped).
         Ramp: 50 ms. */
     Setting feedbackAmount { 0.0f };
@@ -132,7 +137,7 @@ public:
 
 private:
     FeedbackCompressor compressor;
-    std::array<InlineIIRFilter, 2> lowPass, highPass; // left, right
+    std::array<DoubleIIRFilter, 2> lowPass, highPass; // left, right
     std::array<float, 2> lastFeedback {};
     Setting shiftMix { 0.33f };
 
@@ -192,7 +197,7 @@ void OneBranchProcessor::processLoopSamples (const std::array<OneBranchProcessor
     for (size_t k = 0; k < N; ++k)
     {
         auto& b = *branches[k];
-        b.lastFeedback[0] = b.lowPass[0].processSingleSampleRaw (b.highPass[0].processSingleSampleRaw (fL[k]));
-        b.lastFeedback[1] = b.lowPass[1].processSingleSampleRaw (b.highPass[1].processSingleSampleRaw (fR[k]));
+        b.lastFeedback[0] = (float) b.lowPass[0].processSample (b.highPass[0].processSample (fL[k]));
+        b.lastFeedback[1] = (float) b.lowPass[1].processSample (b.highPass[1].processSample (fR[k]));
     }
 }

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "engine/InlineIIRFilter.h"
+#include "engine/DoubleIIRFilter.h"
 #include "engine/Sse2.h"
 
-#include <array>
-
 #if SAVU_SSE2
-/** Up to four InlineIIRFilters run as one, four lanes wide: lane k computes
-    exactly what filter k's processSingleSampleRaw would, snapping at the
-    filter's own limit included.
+/** Two DoubleIIRFilters run as one, a lane each of an SSE2 register: lane k
+    computes exactly what filter k's processSample would.
 
     The constructor takes the filters' coefficients and state; storeState
     hands the state back. In between the state lives in registers, where a
     loop over the filters themselves would store it after every sample (any
-    float written through a pointer might be it). Unused lanes hold a silent
-    filter.
+    double written through a pointer might be it).
 
     Audio thread only; nothing allocates. Built where SSE2 is available
     (SAVU_SSE2).
@@ -22,64 +18,41 @@
 class SideBySideIIRFilters
 {
 public:
-    template <size_t N>
-    explicit SideBySideIIRFilters (const std::array<InlineIIRFilter*, N>& filters) noexcept
+    /** Unset: assign before use. Lets owners keep several in an array. */
+    SideBySideIIRFilters() noexcept = default;
+
+    SideBySideIIRFilters (const DoubleIIRFilter& first, const DoubleIIRFilter& second) noexcept
     {
-        static_assert (N >= 1 && N <= 4, "four lanes at most");
+        const auto& a = first.getCoefficients();
+        const auto& b = second.getCoefficients();
 
-        alignas (16) std::array<std::array<float, 4>, 5> lanes {};
-        alignas (16) std::array<float, 4> first {}, second {}, limits {};
+        for (size_t j = 0; j < a.size(); ++j)
+            c[j] = _mm_setr_pd (a[j], b[j]);
 
-        for (size_t k = 0; k < N; ++k)
-        {
-            const auto& coefficients = filters[k]->getCoefficients();
-
-            for (size_t j = 0; j < lanes.size(); ++j)
-                lanes[j][k] = coefficients[j];
-
-            const auto state = filters[k]->getState();
-            first[k] = state[0];
-            second[k] = state[1];
-            limits[k] = filters[k]->getSnapLimit();
-        }
-
-        for (size_t j = 0; j < lanes.size(); ++j)
-            c[j] = _mm_load_ps (lanes[j].data());
-
-        v1 = _mm_load_ps (first.data());
-        v2 = _mm_load_ps (second.data());
-        snapAbove = _mm_load_ps (limits.data());
-        snapBelow = _mm_sub_ps (_mm_setzero_ps(), snapAbove);
+        const auto stateA = first.getState();
+        const auto stateB = second.getState();
+        v1 = _mm_setr_pd (stateA[0], stateB[0]);
+        v2 = _mm_setr_pd (stateA[1], stateB[1]);
     }
 
     /** Gives each filter its lane's state. */
-    template <size_t N>
-    void storeState (const std::array<InlineIIRFilter*, N>& filters) const noexcept
+    void storeState (DoubleIIRFilter& first, DoubleIIRFilter& second) const noexcept
     {
-        alignas (16) std::array<float, 4> first {}, second {};
-        _mm_store_ps (first.data(), v1);
-        _mm_store_ps (second.data(), v2);
-
-        for (size_t k = 0; k < N; ++k)
-            filters[k]->setState (first[k], second[k]);
+        first.setState (_mm_cvtsd_f64 (v1), _mm_cvtsd_f64 (v2));
+        second.setState (_mm_cvtsd_f64 (_mm_unpackhi_pd (v1, v1)), _mm_cvtsd_f64 (_mm_unpackhi_pd (v2, v2)));
     }
 
     /** One sample through each lane's filter. */
-    __m128 process (__m128 in) noexcept
+    __m128d process (__m128d in) noexcept
     {
-        auto out = _mm_add_ps (_mm_mul_ps (c[0], in), v1);
-        // JUCE_SNAP_TO_ZERO at each lane's limit, without a branch: a NaN
-        // fails both tests too.
-        const auto keep = _mm_or_ps (_mm_cmplt_ps (out, snapBelow), _mm_cmpgt_ps (out, snapAbove));
-        out = _mm_and_ps (out, keep);
-        v1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (c[1], in), _mm_mul_ps (c[3], out)), v2);
-        v2 = _mm_sub_ps (_mm_mul_ps (c[2], in), _mm_mul_ps (c[4], out));
+        const auto out = _mm_add_pd (_mm_mul_pd (c[0], in), v1);
+        v1 = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (c[1], in), _mm_mul_pd (c[3], out)), v2);
+        v2 = _mm_sub_pd (_mm_mul_pd (c[2], in), _mm_mul_pd (c[4], out));
         return out;
     }
 
 private:
-    __m128 c[5];
-    __m128 v1, v2;
-    __m128 snapAbove, snapBelow; // each lane's snap limit and its negative
+    __m128d c[5];
+    __m128d v1, v2;
 };
 #endif

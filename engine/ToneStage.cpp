@@ -30,12 +30,6 @@ void ToneStage::prepare (double newSampleRate)
                            &width, &diffusion, &highCut, &lowCut })
         setting->reset (rampSamples);
 
-    // The low cut reaches down to 10 Hz, inside the recirculation: at
-    // JUCE's snap limit it would leave a few-hertz error there that grows
-    // with the rate.
-    for (auto& filter : highPass)
-        filter.setSnapLimit (InlineIIRFilter::highPassSnapLimitFor (newSampleRate));
-
     snapSettingsToTargets();
     reset();
 }
@@ -67,9 +61,9 @@ void ToneStage::reset() noexcept
     lastLeft = lastRight = 0.0f;
 }
 
-double ToneStage::limitCutoff (float hz) const noexcept
+double ToneStage::limitCutoff (double rate, float hz) noexcept
 {
-    const auto highest = juce::jmax (minimumCutoffHz, maximumCutoffRatio * (double) sampleRate);
+    const auto highest = juce::jmax (minimumCutoffHz, maximumCutoffRatio * rate);
     auto limited = (double) hz;
 
     if (! (limited >= minimumCutoffHz)) // also catches NaN
@@ -78,20 +72,30 @@ double ToneStage::limitCutoff (float hz) const noexcept
     return juce::jmin (limited, highest);
 }
 
+DoubleIIRCoefficients ToneStage::lowCutCoefficients (double rate, float hz) noexcept
+{
+    return DoubleIIRCoefficients::makeHighPass (rate, limitCutoff (rate, hz));
+}
+
+DoubleIIRCoefficients ToneStage::highCutCoefficients (double rate, float hz) noexcept
+{
+    return DoubleIIRCoefficients::makeLowPass (rate, limitCutoff (rate, hz));
+}
+
 void ToneStage::updateFilters (bool force) noexcept
 {
     if (force || highCut.isSmoothing())
     {
-        const auto coefficients = juce::IIRCoefficients::makeLowPass ((double) sampleRate,
-                                                                      limitCutoff (highCut.getNextValue()));
+        const auto coefficients = highCutCoefficients ((double) sampleRate, highCut.getNextValue());
+
         for (auto& filter : lowPass)
             filter.setCoefficients (coefficients);
     }
 
     if (force || lowCut.isSmoothing())
     {
-        const auto coefficients = juce::IIRCoefficients::makeHighPass ((double) sampleRate,
-                                                                       limitCutoff (lowCut.getNextValue()));
+        const auto coefficients = lowCutCoefficients ((double) sampleRate, lowCut.getNextValue());
+
         for (auto& filter : highPass)
             filter.setCoefficients (coefficients);
     }
@@ -156,8 +160,8 @@ void ToneStage::processSample (float& left, float& right) noexcept
     float sL = 0.0f, sR = 0.0f;
     diffuser.process (xL, xR, sL, sR);
 
-    const auto fL = lowPass[0].processSingleSampleRaw (highPass[0].processSingleSampleRaw (xL));
-    const auto fR = lowPass[1].processSingleSampleRaw (highPass[1].processSingleSampleRaw (xR));
+    const auto fL = (float) lowPass[0].processSample (highPass[0].processSample (xL));
+    const auto fR = (float) lowPass[1].processSample (highPass[1].processSample (xR));
 
     finishOutput (left, right, fL, fR, sL, sR, d);
 }
@@ -219,24 +223,22 @@ void ToneStage::filterStretch (float* left, float* right, int numSamples) noexce
 {
    #if SAVU_SSE2
     // Left in lane 0, right in lane 1.
-    const std::array<InlineIIRFilter*, 2> highPasses { { &highPass[0], &highPass[1] } };
-    const std::array<InlineIIRFilter*, 2> lowPasses { { &lowPass[0], &lowPass[1] } };
-    SideBySideIIRFilters high (highPasses), low (lowPasses);
+    SideBySideIIRFilters high (highPass[0], highPass[1]), low (lowPass[0], lowPass[1]);
 
     for (int n = 0; n < numSamples; ++n)
     {
-        const auto out = low.process (high.process (_mm_setr_ps (left[n], right[n], 0.0f, 0.0f)));
+        const auto out = _mm_cvtpd_ps (low.process (high.process (_mm_setr_pd (left[n], right[n]))));
         left[n] = _mm_cvtss_f32 (out);
         right[n] = _mm_cvtss_f32 (_mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
     }
 
-    high.storeState (highPasses);
-    low.storeState (lowPasses);
+    high.storeState (highPass[0], highPass[1]);
+    low.storeState (lowPass[0], lowPass[1]);
    #else
     for (int n = 0; n < numSamples; ++n)
     {
-        left[n] = lowPass[0].processSingleSampleRaw (highPass[0].processSingleSampleRaw (left[n]));
-        right[n] = lowPass[1].processSingleSampleRaw (highPass[1].processSingleSampleRaw (right[n]));
+        left[n] = (float) lowPass[0].processSample (highPass[0].processSample (left[n]));
+        right[n] = (float) lowPass[1].processSample (highPass[1].processSample (right[n]));
     }
    #endif
 }
@@ -327,54 +329,31 @@ template <size_t N>
 void ToneStage::filterStretches (const std::array<ToneStage*, N>& stages, const std::array<float*, N>& lefts,
                                  const std::array<float*, N>& rights, int start, int numSamples) noexcept
 {
-    // Lane j of group g holds side j % 2 of stage 2 g + j / 2; the lanes of
-    // missing stages run silent filters on silence.
-    constexpr size_t lanes = 8;
-    InlineIIRFilter silentHigh, silentLow;
-    std::array<float, AllPassDiffuser::maximumBlockSize> unused {};
-    std::array<std::array<InlineIIRFilter*, 4>, 2> highs {}, lows {};
-    std::array<float*, lanes> signals {};
+    // Stage k's left and right side in the two lanes of its own pair of
+    // filters; the stages' chains run side by side.
+    std::array<SideBySideIIRFilters, N> highs, lows;
 
-    for (size_t j = 0; j < lanes; ++j)
+    for (size_t k = 0; k < N; ++k)
     {
-        const auto k = j / 2;
-        const auto side = j % 2;
-        auto& high = highs[j / 4][j % 4];
-        auto& low = lows[j / 4][j % 4];
+        highs[k] = SideBySideIIRFilters (stages[k]->highPass[0], stages[k]->highPass[1]);
+        lows[k] = SideBySideIIRFilters (stages[k]->lowPass[0], stages[k]->lowPass[1]);
+    }
 
-        if (k < N)
+    for (int n = start; n < start + numSamples; ++n)
+    {
+        for (size_t k = 0; k < N; ++k)
         {
-            high = &stages[k]->highPass[side];
-            low = &stages[k]->lowPass[side];
-            signals[j] = (side == 0 ? lefts[k] : rights[k]) + start;
-        }
-        else
-        {
-            high = &silentHigh;
-            low = &silentLow;
-            signals[j] = unused.data();
+            const auto out = _mm_cvtpd_ps (lows[k].process (highs[k].process (_mm_setr_pd (lefts[k][n], rights[k][n]))));
+            lefts[k][n] = _mm_cvtss_f32 (out);
+            rights[k][n] = _mm_cvtss_f32 (_mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
         }
     }
 
-    SideBySideIIRFilters firstHigh (highs[0]), firstLow (lows[0]), secondHigh (highs[1]), secondLow (lows[1]);
-
-    for (int n = 0; n < numSamples; ++n)
+    for (size_t k = 0; k < N; ++k)
     {
-        alignas (16) std::array<float, lanes> out;
-        const auto* x = signals.data();
-        const auto first = _mm_setr_ps (x[0][n], x[1][n], x[2][n], x[3][n]);
-        const auto second = _mm_setr_ps (x[4][n], x[5][n], x[6][n], x[7][n]);
-        _mm_store_ps (out.data(), firstLow.process (firstHigh.process (first)));
-        _mm_store_ps (out.data() + 4, secondLow.process (secondHigh.process (second)));
-
-        for (size_t j = 0; j < lanes; ++j)
-            signals[j][n] = out[j];
+        highs[k].storeState (stages[k]->highPass[0], stages[k]->highPass[1]);
+        lows[k].storeState (stages[k]->lowPass[0], stages[k]->lowPass[1]);
     }
-
-    firstHigh.storeState (highs[0]);
-    firstLow.storeState (lows[0]);
-    secondHigh.storeState (highs[1]);
-    secondLow.storeState (lows[1]);
 }
 #endif
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/AllPassDiffuser.h"
-#include "engine/InlineIIRFilter.h"
+#include "engine/DoubleIIRFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -33,7 +33,7 @@ public:
 
     ToneStage();
 
-    /** Prepares for a sample rate (Hz, 22.05 kHz to 192 kHz; a rate of 0 or
+    /** Prepares for a sample rate (Hz, 8 kHz to 768 kHz; a rate of 0 or
         below is ignored): sizes the diffuser, snaps every setting to its
         target with a 10 ms ramp, computes the filters and resets. Allocates. */
     void prepare (double sampleRate);
@@ -86,6 +86,14 @@ public:
     /** The lowest cut-off used, in Hz. */
     static constexpr double minimumCutoffHz = 10.0;
 
+    /** The low cut's high-pass for a cut-off in Hz at a sample rate, as the
+        stage installs it: the cut-off kept within [minimumCutoffHz,
+        maximumCutoffRatio x sample rate]. */
+    static DoubleIIRCoefficients lowCutCoefficients (double sampleRate, float hz) noexcept;
+
+    /** The high cut's low-pass, likewise. */
+    static DoubleIIRCoefficients highCutCoefficients (double sampleRate, float hz) noexcept;
+
     /** Depth of the diffuser's random delay modulation: each delay is scaled
         by 1 - random x depth. 0 (the default) leaves the delays still. */
     Setting modulationDepth { 0.0f };
@@ -126,7 +134,7 @@ private:
     void mixStretch (float* left, float* right, int numSamples, float d) noexcept;
 
     // filterStretch of several stages at once, over numSamples samples from
-    // start, their sides in the lanes of two groups of four.
+    // start, each stage's two sides in the lanes of its own pair of filters.
     template <size_t N>
     static void filterStretches (const std::array<ToneStage*, N>& stages, const std::array<float*, N>& lefts,
                                  const std::array<float*, N>& rights, int start, int numSamples) noexcept;
@@ -134,11 +142,11 @@ private:
     void finishOutput (float& left, float& right, float fL, float fR, float sL, float sR, float d) noexcept;
     void updateFilters (bool force) noexcept;
     void updateSizeAndRecirculation (bool force) noexcept;
-    double limitCutoff (float hz) const noexcept;
+    static double limitCutoff (double sampleRate, float hz) noexcept;
 
     float sampleRate = 0.0f;
     AllPassDiffuser diffuser;
-    std::array<InlineIIRFilter, 2> lowPass, highPass; // left, right
+    std::array<DoubleIIRFilter, 2> lowPass, highPass; // left, right
     float lastLeft = 0.0f, lastRight = 0.0f;
     float recirculationValue = 0.0f;
 

@@ -4,6 +4,8 @@
 #include "engine/OnePitchBranchProcessor.h"
 #include "engine/SnapToTarget.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr float grainFactorSeconds = 1.5f;
@@ -131,7 +133,31 @@ void WetSignalProcessor::process (juce::AudioBuffer<float>& buffer) noexcept
         for (int channel = 0; channel < 2; ++channel)
             buffer.clear (channel, length, numSamples - length);
 
-    processSlice (buffer.getWritePointer (0), buffer.getWritePointer (1), length);
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getWritePointer (1);
+    processSlice (left, right, length);
+
+    if (! isPlausible (left, right, length))
+    {
+        juce::FloatVectorOperations::clear (left, length);
+        juce::FloatVectorOperations::clear (right, length);
+
+        // Whatever went wrong may sit in any memory or ramp: everything
+        // starts again, the settings at their targets.
+        reset();
+        snapSettingsToTargets();
+    }
+}
+
+bool WetSignalProcessor::isPlausible (const float* left, const float* right, int numSamples) noexcept
+{
+    // No early exit, so that the loop vectorises; NaN fails the comparison.
+    auto plausible = true;
+
+    for (int i = 0; i < numSamples; ++i)
+        plausible &= (std::abs (left[i]) <= largestPlausibleLevel) & (std::abs (right[i]) <= largestPlausibleLevel);
+
+    return plausible;
 }
 
 void WetSignalProcessor::processSlice (float* left, float* right, int numSamples) noexcept

@@ -45,7 +45,7 @@ public:
         factor 1.5 s, tone-stage modulation at 0.002 Hz). Allocates. */
     WetSignalProcessor();
 
-    /** Prepares every stage for a sample rate (Hz, 22.05 kHz to 192 kHz)
+    /** Prepares every stage for a sample rate (Hz, 8 kHz to 768 kHz)
         and a largest block (samples), sizes the pre-delay lines for at
         least preparedPreDelaySeconds (they never shrink), snaps every ramp
         to its target and silences all memories. Allocates. */
@@ -71,8 +71,19 @@ public:
         channels are cleared. The block must not be longer than the prepared
         maximum (the owner slices longer ones); samples beyond it are
         cleared. Before prepare, or with fewer than two channels, the buffer
-        is cleared. Allocation-free. */
+        is cleared. Allocation-free.
+
+        A last guard: a block whose wet signal holds a sample that is not
+        finite or beyond largestPlausibleLevel comes out silent, and the wet
+        path starts again from silence, as after reset, with every setting
+        at its target (a setting whose target is not finite at 0). */
     void process (juce::AudioBuffer<float>& buffer) noexcept;
+
+    /** Far beyond any level the wet path makes from input within full scale
+        (the loudest settings, fed full-scale noise, squares, sines and
+        clicks, peak below 30): a wet sample beyond it, or one that is not
+        finite, can only come from a fault, and the block is silenced. */
+    static constexpr float largestPlausibleLevel = 1.0e4f;
 
     /** Seeds every random source (tone stages and grain shifters), so that
         two runs compare sample by sample. */
@@ -106,6 +117,7 @@ public:
 
 private:
     void processSlice (float* left, float* right, int numSamples) noexcept;
+    static bool isPlausible (const float* left, const float* right, int numSamples) noexcept;
 
     double sampleRate = 0.0;
     int maximumBlockSize = 0;

@@ -459,7 +459,7 @@ TYPED_TEST (EngineContract, AfterResetSilenceInGivesSilenceOut)
 {
     using C = Contract<TypeParam>;
 
-    for (const auto sampleRate : { 22050.0, 48000.0, 192000.0 })
+    for (const auto sampleRate : { 8000.0, 22050.0, 48000.0, 192000.0, 768000.0 })
     {
         auto index = 0;
 
@@ -489,7 +489,7 @@ TYPED_TEST (EngineContract, OutputStaysFiniteAndBoundedAtEverySettingAndRate)
 {
     using C = Contract<TypeParam>;
 
-    for (const auto sampleRate : { 22050.0, 44100.0, 96000.0, 192000.0 })
+    for (const auto sampleRate : { 8000.0, 22050.0, 44100.0, 96000.0, 192000.0, 768000.0 })
     {
         auto index = 0;
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -365,6 +366,91 @@ TEST (WetSignalProcessor, MaximumFeedbackOctaveUpLoudNoiseForAMinuteStaysBounded
     EXPECT_GT (lastSecondEnergy, 1.0);
 }
 
+// The last guard: whatever drives the wet path to Inf, NaN or a level no
+// input within full scale reaches (a host's NaN or absurd sample, a setting
+// that is not finite) is heard as one silent block, and from the next block
+// on the path sounds again, finite, from its settings. A NaN setting would
+// otherwise stay in its ramp for good, however finite the settings after it.
+TEST (WetSignalProcessor, ABlockThatIsNotFiniteOrFarTooLoudComesOutSilentAndTheNextOnesSoundAgain)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr int faultyBlock = 40;
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (Stereo&)> spoilInput; // the faulty block's input
+        std::function<void (Settings&)> spoilSettings; // the faulty block's settings
+        bool silenced;
+    };
+
+    const auto sampleAt = [] (float value) { return [value] (Stereo& x) { x.left[100] = value; }; };
+    const auto keepInput = [] (Stereo&) {};
+    const auto keepSettings = [] (Settings&) {};
+
+    const std::vector<Case> cases {
+        { "a NaN input sample", sampleAt (nan), keepSettings, true },
+        { "an infinite input sample", sampleAt (std::numeric_limits<float>::infinity()), keepSettings, true },
+        { "an input sample of 1e30", sampleAt (1.0e30f), keepSettings, true },
+        { "a NaN feedback", keepInput, [nan] (Settings& s) { s.feedbackPercent = nan; }, true },
+        { "a NaN modulation", keepInput, [nan] (Settings& s) { s.modPercent = nan; }, true },
+        { "a NaN width", keepInput, [nan] (Settings& s) { s.widthPercent = nan; }, true },
+        // Loud but sound input at the loudest settings: never silenced.
+        { "full-scale square waves", [] (Stereo& x)
+          {
+              for (size_t n = 0; n < x.left.size(); ++n)
+                  x.left[n] = x.right[n] = (n / 29) % 2 == 0 ? 1.0f : -1.0f;
+          }, [] (Settings& s) { s.feedbackPercent = 100.0f; s.lowCutHz = 10.0f; }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        Settings s;
+        s.feedbackPercent = 90.0f;
+        auto wet = makeWet (s, sampleRate, blockSize);
+        juce::AudioBuffer<float> block (2, blockSize);
+
+        for (int b = 0; b < faultyBlock + 80; ++b)
+        {
+            auto input = stereoNoise ((size_t) blockSize, 100 + b, 0.5f);
+            auto settings = s;
+
+            if (b == faultyBlock || ! c.silenced)
+            {
+                c.spoilInput (input);
+                c.spoilSettings (settings);
+            }
+
+            block.copyFrom (0, 0, input.left.data(), blockSize);
+            block.copyFrom (1, 0, input.right.data(), blockSize);
+            apply (*wet, settings);
+            wet->process (block);
+
+            const auto silent = block.getMagnitude (0, blockSize) == 0.0f;
+            bool finite = true;
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int n = 0; n < blockSize; ++n)
+                    finite = finite && std::isfinite (block.getSample (ch, n));
+
+            ASSERT_TRUE (finite) << "block " << b;
+
+            if (b == faultyBlock && c.silenced)
+            {
+                EXPECT_TRUE (silent) << "block " << b;
+            }
+            else if (b > 4)
+            {
+                ASSERT_FALSE (silent) << "block " << b << ": the guard silenced sound";
+            }
+        }
+    }
+}
+
 TEST (WetSignalProcessor, ResetKeepsTheSettings)
 {
     Settings s;
@@ -471,7 +557,7 @@ TEST (WetSignalProcessor, IsSilentUnpreparedAndSoundsAtEveryRate)
     Settings s;
     s.feedbackPercent = 90.0f;
 
-    for (const double sampleRate : { 22050.0, 32000.0, 44100.0, 88200.0, 192000.0 })
+    for (const double sampleRate : { 8000.0, 22050.0, 32000.0, 44100.0, 88200.0, 192000.0, 768000.0 })
     {
         auto wet = makeWet (s, sampleRate);
         const auto out = run (*wet, stereoNoise ((size_t) sampleRate, 17, 1.0f), s);

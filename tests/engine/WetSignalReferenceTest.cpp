@@ -22,10 +22,13 @@
 
     Setting SAVU_WRITE_REFERENCE_RENDERS to a folder writes the excerpts there
     instead of comparing them: that is how the fixtures were made, from the
-    engine as it was before it was optimised. The 96 kHz renders were made
-    again when the high-passes' snap limit began to follow the sample rate
-    (which leaves 48 kHz and below as they were). Files are raw
-    little-endian float32, per excerpt the left channel and then the right.
+    engine as it was before it was optimised. All of them were made again
+    when the filters inside and after the loops moved to double precision
+    and stopped snapping quiet outputs to zero: the renders moved by -36 to
+    -121 dB (energy of the difference against the excerpt), almost all of it
+    below 100 Hz, where the float filters' own errors had been (above
+    100 Hz, -48 to -127 dB). Files are raw little-endian float32, per
+    excerpt the left channel and then the right.
 */
 
 namespace
