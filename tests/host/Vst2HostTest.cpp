@@ -2,6 +2,7 @@
 // VSTPluginMain entry point and the dispatcher, with a host callback of our own.
 
 #include "tests/host/RingingTailBypass.h"
+#include "tests/host/ScopedMemoryCeiling.h"
 #include "tests/host/Vst2TestHost.h"
 #include "tests/support/TestSignals.h"
 
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <thread>
@@ -241,19 +243,37 @@ std::unique_ptr<Vst2TestHost> openInTheUsualOrder (float rate, const juce::Memor
     return instance;
 }
 
-/** The plug-in's output for the input, processed in the host's blocks. */
-Stereo render (Vst2TestHost& instance, const Stereo& input)
+/** The plug-in's output for the input, processed in the host's blocks of
+    blockLength samples (the block size last handed, unless given). With
+    sharedOutputs the host hands both outputs one buffer of its own, as some
+    do for a disabled output: it ends up holding the right channel's output,
+    which is returned on both sides. */
+Stereo render (Vst2TestHost& instance, const Stereo& input, int blockLength = 0, bool sharedOutputs = false)
 {
+    if (blockLength <= 0)
+        blockLength = instance.getBlockSize();
+
     auto output = input;
+    std::vector<float> shared (sharedOutputs ? input.left.size() : 0);
     const auto length = (int) input.left.size();
 
-    for (int start = 0; start < length; start += instance.getBlockSize())
+    for (int start = 0; start < length; start += blockLength)
     {
+        const auto numSamples = juce::jmin (blockLength, length - start);
         float* channels[] = { output.left.data() + start, output.right.data() + start };
-        instance.processReplacing (channels, juce::jmin (instance.getBlockSize(), length - start));
+
+        if (sharedOutputs)
+        {
+            float* outputs[] = { shared.data() + start, shared.data() + start };
+            instance.processReplacing (channels, outputs, numSamples);
+        }
+        else
+        {
+            instance.processReplacing (channels, numSamples);
+        }
     }
 
-    return output;
+    return sharedOutputs ? Stereo { shared, shared } : output;
 }
 
 Stereo impulse (double sampleRate, double seconds)
@@ -305,6 +325,29 @@ double decayDecibelsPerSecond (const Stereo& output, double sampleRate, double o
 
     return covariance / variance;
 }
+
+/** The settings of dryOffPresetWithPreDelay(), set through the parameters. */
+void useDryOffWithPreDelay (Vst2TestHost& instance)
+{
+    instance.setParameter (1, 0.5f);
+    instance.setParameter (22, 0.0f);
+}
+
+/** Checks the rate that an instance set as useDryOffWithPreDelay() plays at as
+    a listener would: the onset of its wet signal, 100 ms behind an impulse,
+    counted in samples of the given rate. Blocks as render() makes them. */
+void expectPlaysAt (Vst2TestHost& instance, double rate, int blockLength = 0, bool sharedOutputs = false)
+{
+    const auto output = render (instance, impulse (rate, presetPreDelaySeconds + 0.02), blockLength, sharedOutputs);
+    const auto onset = onsetSeconds (output, rate);
+
+    EXPECT_TRUE (onset >= presetPreDelaySeconds && onset <= presetPreDelaySeconds + 0.001)
+        << "expected to play at " << rate << " Hz; the wet signal began at " << onset << " s of it"
+        << (onset > 0.0 ? ", as if at " + juce::String (juce::roundToInt (rate * onset / presetPreDelaySeconds)) + " Hz" : juce::String());
+}
+
+/** Some memory for the huge values below, and far less than they would ask. */
+constexpr std::size_t memoryCeilingBytes = std::size_t (4) << 30;
 } // namespace
 
 TEST (Vst2Host, ARateHandedAfterSwitchingOnIsTheRateItPlaysAt)
@@ -390,6 +433,148 @@ TEST (Vst2Host, TheSameRateHandedAgainLetsTheTailRingOn)
     EXPECT_GT (levelOfLastBlock (after), 0.5 * ringing) << "the tail was cut";
 }
 
+TEST (Vst2Host, EveryOrderOfRateAndBlockSizeWhileOnPlaysAtTheLastValidRate)
+{
+    // Switched on at 48 kHz and 512 samples, then handed these in turn; the
+    // host then plays blocks of the last valid block size.
+    struct Step { bool isRate; float value; };
+    struct Case { const char* name; std::vector<Step> steps; double playsAt; int blockLength; };
+    const auto rate = [] (float hz) { return Step { true, hz }; };
+    const auto blockSize = [] (int numSamples) { return Step { false, (float) numSamples }; };
+
+    for (const auto& c : { Case { "a rate only", { rate (96000.0f) }, 96000.0, 512 },
+                           Case { "a block size only", { blockSize (2048) }, 48000.0, 2048 },
+                           Case { "both", { rate (96000.0f), blockSize (1024) }, 96000.0, 1024 },
+                           Case { "a block size of 0, then a rate", { blockSize (0), rate (96000.0f) }, 96000.0, 512 },
+                           Case { "a rate, then a block size of 0", { rate (44100.0f), blockSize (0) }, 44100.0, 512 } })
+    {
+        SCOPED_TRACE (c.name);
+        Vst2TestHost instance;
+        ASSERT_NE (instance.getEffect(), nullptr);
+        useDryOffWithPreDelay (instance);
+
+        for (const auto step : c.steps)
+        {
+            if (step.isRate)
+                instance.setSampleRate (step.value);
+            else
+                instance.setBlockSize ((int) step.value);
+        }
+
+        expectPlaysAt (instance, c.playsAt, c.blockLength);
+    }
+}
+
+TEST (Vst2Host, ARateOutsideEightTo768KilohertzIsIgnoredBeforeAndAfterSwitchingOn)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto infinity = std::numeric_limits<float>::infinity();
+    struct Case { float rate; bool runsAtIt; };
+
+    for (const auto c : { Case { 1.0e9f, false }, Case { 0.0f, false }, Case { -1.0f, false }, Case { nan, false },
+                          Case { infinity, false }, Case { 7999.0f, false }, Case { 768001.0f, false },
+                          Case { 8000.0f, true }, Case { 768000.0f, true } })
+    {
+        SCOPED_TRACE (juce::String (c.rate) + " Hz");
+        const auto playsAt = [&] (double lastValidRate) { return c.runsAtIt ? (double) c.rate : lastValidRate; };
+
+        // Nothing is sized from a rate that is refused, so a tight ceiling
+        // turns a fault into a failed allocation rather than a swapping machine.
+        const savu::test::ScopedMemoryCeiling ceiling (memoryCeilingBytes);
+
+        {
+            SCOPED_TRACE ("before any rate");
+            Vst2TestHost instance (512, Vst2TestHost::Start::openedOnly);
+            ASSERT_NE (instance.getEffect(), nullptr);
+            instance.setBlockSize (512);
+            EXPECT_NO_THROW (instance.setSampleRate (c.rate));
+            EXPECT_NO_THROW (instance.switchOn (true));
+            useDryOffWithPreDelay (instance);
+            expectPlaysAt (instance, playsAt (44100.0));
+        }
+
+        {
+            SCOPED_TRACE ("after 96 kHz, switched off");
+            Vst2TestHost instance (512, Vst2TestHost::Start::openedOnly);
+            ASSERT_NE (instance.getEffect(), nullptr);
+            instance.setSampleRate (96000.0f);
+            instance.setBlockSize (512);
+            EXPECT_NO_THROW (instance.setSampleRate (c.rate));
+            EXPECT_NO_THROW (instance.switchOn (true));
+            useDryOffWithPreDelay (instance);
+            expectPlaysAt (instance, playsAt (96000.0));
+        }
+
+        {
+            SCOPED_TRACE ("switched on at 48 kHz");
+            Vst2TestHost instance;
+            ASSERT_NE (instance.getEffect(), nullptr);
+            useDryOffWithPreDelay (instance);
+            EXPECT_NO_THROW (instance.setSampleRate (c.rate));
+            expectPlaysAt (instance, playsAt (48000.0));
+
+            // A new block size prepares again, with the rate that was kept.
+            instance.setBlockSize (256);
+            expectPlaysAt (instance, playsAt (48000.0));
+        }
+    }
+}
+
+TEST (Vst2Host, ABlockSizeOfZeroOrLessChangesNothingWhetherOnOrOff)
+{
+    // Both outputs on one buffer: the block runs through the spare channels,
+    // which a stored size of 0 or less would leave empty or unmakeable.
+    constexpr bool sharedOutputs = true;
+
+    for (const auto size : { 0, -1, std::numeric_limits<int>::min() })
+    {
+        SCOPED_TRACE ("block size " + juce::String (size));
+
+        {
+            SCOPED_TRACE ("handed while on");
+            Vst2TestHost instance;
+            ASSERT_NE (instance.getEffect(), nullptr);
+            useDryOffWithPreDelay (instance);
+            render (instance, savu::test::stereoNoise (512, 1, 0.1f), 512, sharedOutputs);
+            instance.setBlockSize (size);
+
+            // Prepares again, with the block size the plug-in had.
+            instance.setSampleRate (96000.0f);
+            EXPECT_NO_THROW (expectPlaysAt (instance, 96000.0, 512, sharedOutputs));
+        }
+
+        {
+            SCOPED_TRACE ("handed while off");
+            Vst2TestHost instance (512, Vst2TestHost::Start::openedOnly);
+            ASSERT_NE (instance.getEffect(), nullptr);
+            instance.setSampleRate (48000.0f);
+            instance.setBlockSize (512);
+            instance.setBlockSize (size);
+            instance.switchOn (true);
+            useDryOffWithPreDelay (instance);
+            EXPECT_NO_THROW (expectPlaysAt (instance, 48000.0, 512, sharedOutputs));
+        }
+    }
+}
+
+TEST (Vst2Host, AHugeBlockSizePreparesForTheLargestBlockOnly)
+{
+    Vst2TestHost instance;
+    ASSERT_NE (instance.getEffect(), nullptr);
+    useDryOffWithPreDelay (instance);
+
+    {
+        // Prepared for 2^20 samples, the plug-in holds some tens of megabytes;
+        // for 2^30, it would ask for tens of gigabytes.
+        const savu::test::ScopedMemoryCeiling ceiling (memoryCeilingBytes);
+        EXPECT_NO_THROW (instance.setBlockSize (1 << 30));
+        EXPECT_LT (ceiling.getHeapGrowth(), std::size_t (1) << 30);
+    }
+
+    // The block sizes a host really plays, through the spare channels too.
+    expectPlaysAt (instance, 48000.0, 4096, true);
+}
+
 TEST (Vst2Host, RatesAndBlockSizesHandedWhileTheAudioThreadPlaysTakeTurnsWithItsBlocks)
 {
     constexpr int blockSize = 512;
@@ -422,11 +607,19 @@ TEST (Vst2Host, RatesAndBlockSizesHandedWhileTheAudioThreadPlaysTakeTurnsWithIts
         }
     });
 
-    // Longer and shorter blocks than the audio thread's, at other rates.
+    // Longer and shorter blocks than the audio thread's, at other rates, and
+    // now and then a rate and a block size that are ignored.
     for (int change = 0; change < 24; ++change)
     {
         instance.setSampleRate (change % 3 == 0 ? 96000.0f : (change % 3 == 1 ? 44100.0f : 192000.0f));
         instance.setBlockSize (change % 2 == 0 ? 2 * blockSize : blockSize / 4);
+
+        if (change % 6 == 5)
+        {
+            instance.setSampleRate (1.0e9f);
+            instance.setBlockSize (0);
+        }
+
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
     }
 

@@ -149,7 +149,12 @@ void Vst2TestHost::switchOn (bool shouldBeOn)
 
 void Vst2TestHost::processReplacing (float** channels, VstInt32 numSamples)
 {
-    effect->processReplacing (effect, channels, channels, numSamples);
+    processReplacing (channels, channels, numSamples);
+}
+
+void Vst2TestHost::processReplacing (float** inputs, float** outputs, VstInt32 numSamples)
+{
+    effect->processReplacing (effect, inputs, outputs, numSamples);
 }
 
 void Vst2TestHost::processReplacing (juce::AudioBuffer<float>& buffer)

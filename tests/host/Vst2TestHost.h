@@ -76,6 +76,10 @@ public:
     /** Processes the channels in place, as hosts that replace their buffers do. */
     void processReplacing (float** channels, VstInt32 numSamples);
 
+    /** Processes the inputs into the outputs, which may be any channel
+        pointers a host hands: shared, missing (null) or the inputs'. */
+    void processReplacing (float** inputs, float** outputs, VstInt32 numSamples);
+
     /** The same with every channel of a buffer, in place. */
     void processReplacing (juce::AudioBuffer<float>& buffer);
 
