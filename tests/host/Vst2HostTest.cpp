@@ -4,6 +4,7 @@
 #include "tests/host/RingingTailBypass.h"
 #include "tests/host/ScopedMemoryCeiling.h"
 #include "tests/host/Vst2TestHost.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestSignals.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -12,10 +13,12 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numeric>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 using savu::test::Stereo;
@@ -575,6 +578,141 @@ TEST (Vst2Host, AHugeBlockSizePreparesForTheLargestBlockOnly)
     expectPlaysAt (instance, 48000.0, 4096, true);
 }
 
+TEST (Vst2Host, ABlockLongerThanAnnouncedRunsRightWhateverBuffersTheHostHands)
+{
+    // The host announces 7 samples and hands 16384, with its buffers arranged
+    // as some hosts do. Each arrangement must sound as separate buffers do,
+    // allocate nothing and write nothing outside the buffers. The dry signal
+    // alone shows where every sample went: the wet one's random modulation
+    // differs from one instance to the next.
+    constexpr int announced = 7, length = 16384;
+    using savu::test::stereoNoise;
+
+    const auto dryOnly = [] (Vst2TestHost& instance)
+    {
+        EXPECT_EQ (instance.text (effGetParamName, 23), "Enable Wet Signal");
+        instance.setParameter (23, 0.0f);
+    };
+
+    enum class Input { stereo, mono, leftOnly };
+
+    const auto inputOf = [] (Input kind)
+    {
+        auto x = stereoNoise ((size_t) length, 3, 0.5f);
+
+        if (kind == Input::mono)
+            x.right = x.left;
+        else if (kind == Input::leftOnly)
+            std::fill (x.right.begin(), x.right.end(), 0.0f);
+
+        return x;
+    };
+
+    // What the plug-in makes of each input with separate buffers.
+    const auto reference = [&] (Input kind)
+    {
+        Vst2TestHost instance (announced);
+        dryOnly (instance);
+        return render (instance, inputOf (kind), length);
+    };
+
+    const Stereo references[] = { reference (Input::stereo), reference (Input::mono), reference (Input::leftOnly) };
+
+    // Each arrangement hands the channel pointers of these buffers: the input
+    // (its sides a and b) and the output (c and d). It says where the left
+    // and right outputs end up (null for one the host did not hand).
+    struct Buffers { float* a; float* b; float* c; float* d; };
+    struct Arrangement { float* inputs[2]; float* outputs[2]; const float* left; const float* right; };
+
+    struct Case
+    {
+        const char* name;
+        Input input;
+        std::function<Arrangement (const Buffers&)> arrange;
+    };
+
+    for (const auto& c : { Case { "outputs sharing one buffer", Input::stereo,
+                                  [] (const Buffers& x) { return Arrangement { { x.a, x.b }, { x.c, x.c }, nullptr, x.c }; } },
+                           Case { "no right output", Input::stereo,
+                                  [] (const Buffers& x) { return Arrangement { { x.a, x.b }, { x.c, nullptr }, x.c, nullptr }; } },
+                           Case { "no left output", Input::stereo,
+                                  [] (const Buffers& x) { return Arrangement { { x.a, x.b }, { nullptr, x.d }, nullptr, x.d }; } },
+                           Case { "one buffer for every channel, in place", Input::mono,
+                                  [] (const Buffers& x) { return Arrangement { { x.a, x.a }, { x.a, x.a }, nullptr, x.a }; } },
+                           Case { "in place with the sides swapped", Input::stereo,
+                                  [] (const Buffers& x) { return Arrangement { { x.a, x.b }, { x.b, x.a }, x.b, x.a }; } },
+                           Case { "no right input", Input::leftOnly,
+                                  [] (const Buffers& x) { return Arrangement { { x.a, nullptr }, { x.c, x.d }, x.c, x.d }; } } })
+    {
+        SCOPED_TRACE (c.name);
+        const auto& expected = references[(int) c.input];
+        auto input = inputOf (c.input);
+        std::vector<float> outputLeft ((size_t) length), outputRight ((size_t) length);
+        auto arrangement = c.arrange ({ input.left.data(), input.right.data(), outputLeft.data(), outputRight.data() });
+
+        Vst2TestHost instance (announced);
+        ASSERT_NE (instance.getEffect(), nullptr);
+        dryOnly (instance);
+
+        {
+            const savu::test::ScopedAllocationCounter allocations;
+            instance.processReplacing (arrangement.inputs, arrangement.outputs, length);
+            EXPECT_EQ (allocations.getCount(), 0) << "the audio thread allocated";
+        }
+
+        for (const auto& [output, wanted, side] : { std::tuple (arrangement.left, &expected.left, "left"),
+                                                    std::tuple (arrangement.right, &expected.right, "right") })
+        {
+            if (output == nullptr)
+                continue;
+
+            for (size_t n = 0; n < (size_t) length; ++n)
+                ASSERT_NEAR (output[n], (*wanted)[n], 1.0e-6f) << side << " at " << n;
+        }
+    }
+}
+
+TEST (Vst2Host, ABlockRunInSlicesFollowsThePlayingTransport)
+{
+    // Blocks of 16384 samples announced as 512, through the spare channels:
+    // each slice must see the host's position where it starts, or the next
+    // block seems to jump ahead and the reverb forgets its tail.
+    constexpr int announced = 512, blockLength = 16384;
+    Vst2TestHost instance (announced);
+    ASSERT_NE (instance.getEffect(), nullptr);
+    useDryOffWithPreDelay (instance);
+    instance.playTransport();
+
+    auto input = savu::test::silence (2 * blockLength);
+    input.left[0] = input.right[0] = 1.0f;
+    const auto output = render (instance, input, blockLength, true);
+
+    const auto levelAt = [&] (int from)
+    {
+        return savu::test::energy ({ output.right.begin() + from, output.right.begin() + from + announced });
+    };
+
+    // The end of the first block against the start of the second.
+    const auto ringing = levelAt (blockLength - announced);
+    ASSERT_GT (ringing, 1.0e-6) << "the first block must ring for the comparison to mean anything";
+    EXPECT_GT (levelAt (blockLength), 0.25 * ringing) << "the tail was cut where the second block began";
+}
+
+TEST (Vst2Host, ABlockProcessedAfterSwitchingOffIsSilent)
+{
+    Vst2TestHost instance;
+    ASSERT_NE (instance.getEffect(), nullptr);
+    useDryOffWithPreDelay (instance);
+    render (instance, impulse (48000.0, 0.2));
+
+    instance.switchOn (false);
+    const auto heard = render (instance, savu::test::stereoNoise (512, 9, 0.5f));
+    EXPECT_EQ (savu::test::energy (heard.left) + savu::test::energy (heard.right), 0.0);
+
+    instance.switchOn (true);
+    expectPlaysAt (instance, 48000.0);
+}
+
 TEST (Vst2Host, RatesAndBlockSizesHandedWhileTheAudioThreadPlaysTakeTurnsWithItsBlocks)
 {
     constexpr int blockSize = 512;
@@ -587,8 +725,9 @@ TEST (Vst2Host, RatesAndBlockSizesHandedWhileTheAudioThreadPlaysTakeTurnsWithIts
     std::thread audio ([&]
     {
         juce::Random random (7);
-        std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
+        std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize), shared ((size_t) blockSize);
         float* channels[] = { left.data(), right.data() };
+        float* sharedOutputs[] = { shared.data(), shared.data() };
 
         while (! stop.load())
         {
@@ -596,9 +735,16 @@ TEST (Vst2Host, RatesAndBlockSizesHandedWhileTheAudioThreadPlaysTakeTurnsWithIts
                 for (int i = 0; i < blockSize; ++i)
                     channel[i] = random.nextFloat() - 0.5f;
 
-            instance.processReplacing (channels, blockSize);
+            // Every other block hands both outputs one buffer, so that the
+            // spare channels are in use while they are made anew.
+            const auto usesSpares = blocks.load() % 2 == 1;
 
-            for (auto* channel : channels)
+            if (usesSpares)
+                instance.processReplacing (channels, sharedOutputs, blockSize);
+            else
+                instance.processReplacing (channels, blockSize);
+
+            for (auto* channel : usesSpares ? sharedOutputs : channels)
                 for (int i = 0; i < blockSize; ++i)
                     if (! std::isfinite (channel[i]))
                         finite = false;

@@ -73,6 +73,11 @@ public:
     /** effMainsChanged: switched on (prepared to process) or off. */
     void switchOn (bool shouldBeOn);
 
+    /** From now on the host reports its transport playing at 48 kHz
+        (audioMasterGetTime), from sample 0 on; every block processed moves
+        it on by its length. Until then it reports no transport. */
+    void playTransport();
+
     /** Processes the channels in place, as hosts that replace their buffers do. */
     void processReplacing (float** channels, VstInt32 numSamples);
 
@@ -88,6 +93,8 @@ private:
 
     int blockSize;
     AEffect* effect = nullptr;
+    VstTimeInfo transport {};
+    bool transportPlays = false;
 };
 
 } // namespace savu::test
