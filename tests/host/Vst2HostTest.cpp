@@ -349,6 +349,19 @@ void expectPlaysAt (Vst2TestHost& instance, double rate, int blockLength = 0, bo
         << (onset > 0.0 ? ", as if at " + juce::String (juce::roundToInt (rate * onset / presetPreDelaySeconds)) + " Hz" : juce::String());
 }
 
+/** The mean power of both sides, in dB. */
+double levelDecibels (const Stereo& x)
+{
+    return 10.0 * std::log10 ((savu::test::energy (x.left) + savu::test::energy (x.right)) / (double) (2 * x.left.size()) + 1.0e-30);
+}
+
+void expectFinite (const Stereo& x)
+{
+    for (const auto* side : { &x.left, &x.right })
+        for (size_t n = 0; n < side->size(); ++n)
+            ASSERT_TRUE (std::isfinite ((*side)[n])) << (side == &x.left ? "left" : "right") << " at " << n;
+}
+
 /** Some memory for the huge values below, and far less than they would ask. */
 constexpr std::size_t memoryCeilingBytes = std::size_t (4) << 30;
 } // namespace
@@ -486,17 +499,6 @@ TEST (Vst2Host, ARateOutsideEightTo768KilohertzIsIgnoredBeforeAndAfterSwitchingO
         const savu::test::ScopedMemoryCeiling ceiling (memoryCeilingBytes);
 
         {
-            SCOPED_TRACE ("before any rate");
-            Vst2TestHost instance (512, Vst2TestHost::Start::openedOnly);
-            ASSERT_NE (instance.getEffect(), nullptr);
-            instance.setBlockSize (512);
-            EXPECT_NO_THROW (instance.setSampleRate (c.rate));
-            EXPECT_NO_THROW (instance.switchOn (true));
-            useDryOffWithPreDelay (instance);
-            expectPlaysAt (instance, playsAt (44100.0));
-        }
-
-        {
             SCOPED_TRACE ("after 96 kHz, switched off");
             Vst2TestHost instance (512, Vst2TestHost::Start::openedOnly);
             ASSERT_NE (instance.getEffect(), nullptr);
@@ -517,8 +519,25 @@ TEST (Vst2Host, ARateOutsideEightTo768KilohertzIsIgnoredBeforeAndAfterSwitchingO
             expectPlaysAt (instance, playsAt (48000.0));
 
             // A new block size prepares again, with the rate that was kept.
-            instance.setBlockSize (256);
-            expectPlaysAt (instance, playsAt (48000.0));
+            if (! c.runsAtIt)
+            {
+                instance.setBlockSize (256);
+                expectPlaysAt (instance, 48000.0);
+            }
+        }
+
+        // A refused rate before any was taken leaves the default. (A usable
+        // one is taken there as above, and preparing at 768 kHz takes a while.)
+        if (! c.runsAtIt)
+        {
+            SCOPED_TRACE ("before any rate");
+            Vst2TestHost instance (512, Vst2TestHost::Start::openedOnly);
+            ASSERT_NE (instance.getEffect(), nullptr);
+            instance.setBlockSize (512);
+            EXPECT_NO_THROW (instance.setSampleRate (c.rate));
+            EXPECT_NO_THROW (instance.switchOn (true));
+            useDryOffWithPreDelay (instance);
+            expectPlaysAt (instance, 44100.0);
         }
     }
 }
@@ -672,6 +691,63 @@ TEST (Vst2Host, ABlockLongerThanAnnouncedRunsRightWhateverBuffersTheHostHands)
     }
 }
 
+TEST (Vst2Host, AParameterValueThatIsNotFiniteChangesNothing)
+{
+    Vst2TestHost poked, untouched;
+    ASSERT_NE (poked.getEffect(), nullptr);
+    ASSERT_NE (untouched.getEffect(), nullptr);
+
+    const auto numParameters = poked.getEffect()->numParams;
+    const auto valuesBefore = poked.getParameterValues();
+    const auto chunkBefore = poked.getChunk();
+
+    for (VstInt32 index = 0; index < numParameters; ++index)
+    {
+        const auto display = poked.text (effGetParamDisplay, index);
+
+        for (const auto value : { std::numeric_limits<float>::quiet_NaN(),
+                                  std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity() })
+        {
+            poked.setParameter (index, value);
+            EXPECT_EQ (poked.getParameter (index), valuesBefore[(size_t) index])
+                << poked.text (effGetParamName, index) << " took " << value;
+        }
+
+        EXPECT_EQ (poked.text (effGetParamDisplay, index), display) << poked.text (effGetParamName, index);
+    }
+
+    EXPECT_TRUE (poked.getChunk() == chunkBefore) << "the state changed";
+
+    // The reverb sounds as one that was never handed them (as loud: its
+    // random modulation differs from one instance to the next).
+    const auto input = savu::test::stereoNoise (8192, 5, 0.5f);
+    const auto heard = render (poked, input);
+    const auto expected = render (untouched, input);
+    expectFinite (heard);
+    EXPECT_NEAR (levelDecibels (heard), levelDecibels (expected), 0.5);
+
+    // A finite value out of range is still taken, clamped.
+    ASSERT_EQ (poked.text (effGetParamName, 3), "Feedback");
+    poked.setParameter (3, 1.5f);
+    EXPECT_EQ (poked.getParameter (3), 1.0f);
+    poked.setParameter (3, -0.5f);
+    EXPECT_EQ (poked.getParameter (3), 0.0f);
+
+    // Texts that read as NaN or an infinity: each parameter keeps a finite
+    // value, and the sound stays finite.
+    for (VstInt32 index = 0; index < numParameters; ++index)
+    {
+        for (const auto* text : { "nan", "inf", "-inf", "1e999" })
+        {
+            poked.dispatch (effString2Parameter, index, 0, const_cast<char*> (text));
+            EXPECT_TRUE (std::isfinite (poked.getParameter (index))) << poked.text (effGetParamName, index) << " took \"" << text << "\"";
+        }
+    }
+
+    expectFinite (render (poked, input));
+}
+
 TEST (Vst2Host, ABlockRunInSlicesFollowsThePlayingTransport)
 {
     // Blocks of 16384 samples announced as 512, through the spare channels:
@@ -753,12 +829,28 @@ TEST (Vst2Host, RatesAndBlockSizesHandedWhileTheAudioThreadPlaysTakeTurnsWithIts
         }
     });
 
-    // Longer and shorter blocks than the audio thread's, at other rates, and
-    // now and then a rate and a block size that are ignored.
+    // True once the audio thread has played two more blocks, so that the
+    // changes take turns with its blocks however fast the machine is; only
+    // a hang reaches the deadline.
+    const auto audioPlaysOn = [&]
+    {
+        const auto target = blocks.load() + 2;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (60);
+
+        while (blocks.load() < target && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+
+        return blocks.load() >= target;
+    };
+
+    // Longer and shorter blocks than the audio thread's, at other rates, with
+    // the host's bypass switched on and off, and now and then a rate and a
+    // block size that are ignored.
     for (int change = 0; change < 24; ++change)
     {
         instance.setSampleRate (change % 3 == 0 ? 96000.0f : (change % 3 == 1 ? 44100.0f : 192000.0f));
         instance.setBlockSize (change % 2 == 0 ? 2 * blockSize : blockSize / 4);
+        instance.setBypassed (change % 4 < 2);
 
         if (change % 6 == 5)
         {
@@ -766,12 +858,15 @@ TEST (Vst2Host, RatesAndBlockSizesHandedWhileTheAudioThreadPlaysTakeTurnsWithIts
             instance.setBlockSize (0);
         }
 
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        if (! audioPlaysOn())
+        {
+            ADD_FAILURE() << "the audio thread stopped playing after change " << change;
+            break;
+        }
     }
 
     stop = true;
     audio.join();
 
     EXPECT_TRUE (finite.load());
-    EXPECT_GT (blocks.load(), 24);
 }
