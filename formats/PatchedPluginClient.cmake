@@ -5,7 +5,8 @@
 # the VST3 client trusts sizes that it reads from a stored state, so a damaged
 # or hostile project file could crash the host before the processor sees a
 # byte, and on Linux closing one of its editors leaves the others frozen; the
-# VST2 client ignores a sample rate handed while the plug-in is switched on.
+# VST2 client ignores a sample rate handed while the plug-in is switched on and
+# trusts every rate, block size and parameter value that a host hands.
 # The format's target therefore compiles JUCE's own client with the patches:
 # at configure time the client's wrapper (<wrapper>, relative to the client
 # module's folder, e.g. VST3/juce_VST3_Wrapper.cpp) is copied into the build

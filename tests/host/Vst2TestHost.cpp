@@ -47,14 +47,15 @@ Vst2TestHost::~Vst2TestHost()
 
 VstIntPtr VSTCALLBACK Vst2TestHost::hostCallback (AEffect* effect, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
 {
-    const auto* host = effect != nullptr ? reinterpret_cast<const Vst2TestHost*> (effect->resvd1) : nullptr;
+    auto* host = effect != nullptr ? reinterpret_cast<Vst2TestHost*> (effect->resvd1) : nullptr;
 
     switch (opcode)
     {
         case audioMasterVersion:       return kVstVersion;
         case audioMasterGetSampleRate: return 48000;
         case audioMasterGetBlockSize:  return host != nullptr ? host->blockSize : 0;
-        default:                       return 0; // no transport, no extra abilities
+        case audioMasterGetTime:       return host != nullptr && host->transportPlays ? reinterpret_cast<VstIntPtr> (&host->transport) : 0;
+        default:                       return 0; // no extra abilities
     }
 }
 
@@ -149,7 +150,22 @@ void Vst2TestHost::switchOn (bool shouldBeOn)
 
 void Vst2TestHost::processReplacing (float** channels, VstInt32 numSamples)
 {
-    effect->processReplacing (effect, channels, channels, numSamples);
+    processReplacing (channels, channels, numSamples);
+}
+
+void Vst2TestHost::playTransport()
+{
+    transport.sampleRate = 48000.0;
+    transport.flags = kVstTransportPlaying;
+    transportPlays = true;
+}
+
+void Vst2TestHost::processReplacing (float** inputs, float** outputs, VstInt32 numSamples)
+{
+    effect->processReplacing (effect, inputs, outputs, numSamples);
+
+    if (transportPlays)
+        transport.samplePos += numSamples;
 }
 
 void Vst2TestHost::processReplacing (juce::AudioBuffer<float>& buffer)

@@ -73,8 +73,17 @@ public:
     /** effMainsChanged: switched on (prepared to process) or off. */
     void switchOn (bool shouldBeOn);
 
+    /** From now on the host reports its transport playing at 48 kHz
+        (audioMasterGetTime), from sample 0 on; every block processed moves
+        it on by its length. Until then it reports no transport. */
+    void playTransport();
+
     /** Processes the channels in place, as hosts that replace their buffers do. */
     void processReplacing (float** channels, VstInt32 numSamples);
+
+    /** Processes the inputs into the outputs, which may be any channel
+        pointers a host hands: shared, missing (null) or the inputs'. */
+    void processReplacing (float** inputs, float** outputs, VstInt32 numSamples);
 
     /** The same with every channel of a buffer, in place. */
     void processReplacing (juce::AudioBuffer<float>& buffer);
@@ -84,6 +93,8 @@ private:
 
     int blockSize;
     AEffect* effect = nullptr;
+    VstTimeInfo transport {};
+    bool transportPlays = false;
 };
 
 } // namespace savu::test
