@@ -1,6 +1,7 @@
 // Loads the built VST2 plug-in the way a VST2 host does: dlopen, the
 // VSTPluginMain entry point and the dispatcher, with a host callback of our own.
 
+#include "tests/host/ImpulseTail.h"
 #include "tests/host/RingingTailBypass.h"
 #include "tests/host/ScopedMemoryCeiling.h"
 #include "tests/host/Vst2TestHost.h"
@@ -447,6 +448,27 @@ TEST (Vst2Host, TheSameRateHandedAgainLetsTheTailRingOn)
     const auto ringing = levelOfLastBlock (before);
     ASSERT_GT (ringing, 1.0e-4);
     EXPECT_GT (levelOfLastBlock (after), 0.5 * ringing) << "the tail was cut";
+}
+
+// The default sound's tail at one of the highest rates a host offers dies
+// away through the plug-in as at 48 kHz: every sample finite, and silence
+// (below -120 dBFS) from 20 s on. A loop filter with its poles on or outside
+// the unit circle once left an offset there, or Inf and NaN.
+TEST (Vst2Host, ATailAtSevenHundredKilohertzDiesAwayToSilence)
+{
+    constexpr double sampleRate = 705600.0;
+    constexpr int blockSize = 8192;
+    Vst2TestHost instance (blockSize, Vst2TestHost::Start::openedOnly);
+    ASSERT_NE (instance.getEffect(), nullptr);
+    instance.setSampleRate ((float) sampleRate);
+    instance.setBlockSize (blockSize);
+    instance.switchOn (true);
+
+    const savu::test::ImpulseTail tail (sampleRate, blockSize, 25.0, 20.0,
+                                        [&] (juce::AudioBuffer<float>& block) { instance.processReplacing (block); });
+
+    EXPECT_TRUE (tail.isFinite());
+    EXPECT_LT (tail.getLatePeakDecibels(), -120.0);
 }
 
 TEST (Vst2Host, EveryOrderOfRateAndBlockSizeWhileOnPlaysAtTheLastValidRate)
