@@ -4,6 +4,7 @@
 #include "tests/host/Vst3DirectProcessor.h"
 #include "tests/host/Vst3TestHost.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/ScopedAddressSpaceLimit.h"
 #include "tests/support/TestSignals.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -801,7 +802,7 @@ TEST_F (Vst3HostTest, ANonFinitePointInAQueueLeavesTheLastFiniteOne)
         direct.setParameterPoints (*plugin->getParameters()[feedbackIndex], c.points);
         int allocations = 0;
         processInBlocks (direct, savu::test::silence (directBlockSize), directBlockSize, allocations);
-        EXPECT_EQ (storedValuesOf (*plugin).at ("feedback"), "90.0");
+        EXPECT_EQ (storedValuesOf (*plugin).at ("feedback"), juce::String ("90.0"));
     }
 }
 
@@ -884,6 +885,7 @@ TEST_F (Vst3HostTest, AHugeMaximumBlockSizeSizesNoMoreThanTheLargestBlock)
             unsigned long long bytes = 0;
 
             {
+                const savu::test::ScopedAddressSpaceLimit limit (4ull << 30);
                 savu::test::ScopedAllocationCounter allocations;
                 plugin->prepareToPlay (48000.0, announced);
                 bytes = allocations.getBytes();

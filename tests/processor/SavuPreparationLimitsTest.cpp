@@ -6,6 +6,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/SavuAudioProcessor.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/ScopedAddressSpaceLimit.h"
 #include "tests/support/TemporaryDataFolders.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,7 @@ TEST_F (SavuPreparationLimitsTest, AHugeAnnouncedBlockSizesNoMoreThanTheLargestB
         const auto prepared = [announced] (unsigned long long& bytes)
         {
             auto processor = makeProcessor();
+            const savu::test::ScopedAddressSpaceLimit limit (4ull << 30);
             savu::test::ScopedAllocationCounter allocations;
             processor->prepareToPlay (48000.0, announced);
             bytes = allocations.getBytes();
@@ -162,6 +164,7 @@ TEST_F (SavuPreparationLimitsTest, TheProductsOwnPreparationSizesNoMoreThanTheLa
     unsigned long long bytes = 0;
 
     {
+        const savu::test::ScopedAddressSpaceLimit limit (4ull << 30);
         savu::test::ScopedAllocationCounter allocations;
         processor->prepareProcessing (48000.0, 1 << 30);
         bytes = allocations.getBytes();
@@ -188,6 +191,7 @@ TEST_F (SavuPreparationLimitsTest, ARateNoHostRunsAtSizesNothingAndKeepsTheLastU
         unsigned long long bytes = 0;
 
         {
+            const savu::test::ScopedAddressSpaceLimit limit (4ull << 30);
             savu::test::ScopedAllocationCounter allocations;
             unprepared->prepareToPlay (rate, hostBlockSize);
             bytes = allocations.getBytes();
@@ -203,6 +207,7 @@ TEST_F (SavuPreparationLimitsTest, ARateNoHostRunsAtSizesNothingAndKeepsTheLastU
         prepared->prepareToPlay (48000.0, hostBlockSize);
 
         {
+            const savu::test::ScopedAddressSpaceLimit limit (4ull << 30);
             savu::test::ScopedAllocationCounter allocations;
             prepared->prepareToPlay (rate, hostBlockSize);
             bytes = allocations.getBytes();
