@@ -772,6 +772,9 @@ TEST_F (Vst3HostTest, ANonFiniteValueThroughAnyDoorChangesNoParameter)
         for (size_t i = 0; i < ids.size(); ++i)
             ASSERT_EQ (controller.getParamNormalized (ids[i]), readBack[i]) << "parameter " << ids[i] << " read back";
     }
+
+    // Passing values over costs the audio thread nothing.
+    EXPECT_EQ (allocations, 0);
 }
 
 // A queue whose last points are not finite leaves the parameter at its last
