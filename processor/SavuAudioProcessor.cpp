@@ -2,6 +2,7 @@
 
 #include "engine/WetSignalSettings.h"
 #include "pluginCore/plugin/ApproximatelyEqual.h"
+#include "pluginCore/plugin/ProcessingLimits.h"
 #include "processor/NoteDivisions.h"
 #include "processor/ParameterIds.h"
 #include "processor/PitchIntervals.h"
@@ -149,8 +150,11 @@ void SavuAudioProcessor::releaseResources()
 
 void SavuAudioProcessor::prepareProcessing (double newSampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // The base hands a usable rate and caps the block size; the cap holds
+    // here too, as every per-block memory of the wet path is sized from it
+    // (longer blocks run in slices).
     sampleRate = newSampleRate;
-    preparedBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
+    preparedBlockSize = juce::jlimit (1, ov::pluginCore::ProcessingLimits::largestBlockSize, maximumExpectedSamplesPerBlock);
     wetSignalProcessor.prepare (sampleRate, preparedBlockSize);
 
     // A request made at another rate counts in the wrong samples: the next

@@ -1,6 +1,7 @@
 #include "pluginCore/plugin/PluginProcessor.h"
 
 #include "pluginCore/plugin/CopyValueTreeState.h"
+#include "pluginCore/plugin/ProcessingLimits.h"
 #include "pluginCore/storage/FileUtilities.h"
 #include "pluginCore/gui/shell/PluginEditor.h"
 #include "pluginCore/presets/PresetLocation.h"
@@ -126,14 +127,24 @@ juce::String PluginProcessor::getStateTagName() const
 }
 
 //==============================================================================
-void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+void PluginProcessor::prepareToPlay (double requestedSampleRate, int maximumExpectedSamplesPerBlock)
 {
-    currentSampleRate.exchange (sampleRate);
-    prepareProcessing (sampleRate, maximumExpectedSamplesPerBlock);
+    // Every memory is sized from the rate and the block size. The format
+    // clients hand only usable rates; a host that calls JUCE directly may
+    // not, and such a rate prepares again at the last usable one (before
+    // any, nothing is prepared, and the product stays silent).
+    const auto sampleRate = ProcessingLimits::isUsableSampleRate (requestedSampleRate) ? requestedSampleRate
+                                                                                        : currentSampleRate.load();
 
-    const juce::dsp::ProcessSpec spec { sampleRate,
-                                        (juce::uint32) juce::jmax (0, maximumExpectedSamplesPerBlock),
-                                        (juce::uint32) getTotalNumOutputChannels() };
+    if (! ProcessingLimits::isUsableSampleRate (sampleRate))
+        return;
+
+    const auto preparedBlockSize = ProcessingLimits::preparedBlockSizeFor (maximumExpectedSamplesPerBlock);
+
+    currentSampleRate.exchange (sampleRate);
+    prepareProcessing (sampleRate, preparedBlockSize);
+
+    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) preparedBlockSize, (juce::uint32) getTotalNumOutputChannels() };
 
     // The buffer may carry more (input) channels than the outputs: only the
     // outputs are kept in time.

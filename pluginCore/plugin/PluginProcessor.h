@@ -61,7 +61,12 @@ public:
     const juce::String getName() const override;
 
     /** Stores the rate, prepares the product, and sizes the bypass delay to
-        the product's maximum latency (the delay line only ever grows). */
+        the product's maximum latency (the delay line only ever grows).
+
+        The product is prepared for at most ProcessingLimits::largestBlockSize
+        samples (it runs longer blocks in slices), and only at a usable rate
+        (ProcessingLimits::isUsableSampleRate): any other prepares again at
+        the last usable rate, or before any leaves everything unprepared. */
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
 
     /** Flushes denormals to zero, feeds the bypass delay, resets the product
@@ -139,7 +144,9 @@ public:
     /** The product's web page, offered with the change log. */
     virtual juce::String getProductPageUrl() = 0;
 
-    /** Prepares the product's DSP. Preparation thread; may allocate. */
+    /** Prepares the product's DSP for a usable rate and at most
+        ProcessingLimits::largestBlockSize samples a block (0 when the host
+        announced none). Preparation thread; may allocate. */
     virtual void prepareProcessing (double sampleRate, int maximumExpectedSamplesPerBlock) = 0;
 
     /** The largest latency, in samples (0 or more), that the product may

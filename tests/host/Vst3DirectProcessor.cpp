@@ -1,18 +1,22 @@
 #include "tests/host/Vst3DirectProcessor.h"
 
 #include "tests/host/Vst3TestHost.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 // Steinberg's interface headers are not held to our warnings.
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow")
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
+#include <pluginterfaces/vst/ivstprocesscontext.h>
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 namespace savu::test
@@ -23,45 +27,43 @@ using namespace Steinberg;
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor")
 
-/** One parameter's change: a single point at the block's first sample.
-    Lives on the stack for one process call, so nothing is counted. */
-class SinglePointQueue final : public Vst::IParamValueQueue
+/** One parameter's changes in a block. Lives on the stack for one process
+    call, so nothing is counted. */
+class PointQueue final : public Vst::IParamValueQueue
 {
 public:
-    SinglePointQueue (Vst::ParamID idIn, double valueIn) : id (idIn), value (valueIn) {}
+    explicit PointQueue (const Vst3DirectProcessor::Change& changeIn) : change (changeIn) {}
 
     tresult PLUGIN_API queryInterface (const TUID, void** object) override { return (*object = nullptr, kNoInterface); }
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
 
-    Vst::ParamID PLUGIN_API getParameterId() override { return id; }
-    int32 PLUGIN_API getPointCount() override { return 1; }
+    Vst::ParamID PLUGIN_API getParameterId() override { return change.id; }
+    int32 PLUGIN_API getPointCount() override { return (int32) change.points.size(); }
 
     tresult PLUGIN_API getPoint (int32 index, int32& sampleOffset, Vst::ParamValue& valueOut) override
     {
-        if (index != 0)
+        if (! juce::isPositiveAndBelow (index, (int32) change.points.size()))
             return kResultFalse;
 
-        sampleOffset = 0;
-        valueOut = value;
+        std::tie (sampleOffset, valueOut) = change.points[(size_t) index];
         return kResultTrue;
     }
 
     tresult PLUGIN_API addPoint (int32, Vst::ParamValue, int32&) override { return kResultFalse; }
 
 private:
-    Vst::ParamID id;
-    double value;
+    const Vst3DirectProcessor::Change& change;
 };
 
 /** The block's parameter changes, as the plug-in reads them. */
 class BlockParameterChanges final : public Vst::IParameterChanges
 {
 public:
-    explicit BlockParameterChanges (const std::vector<std::pair<juce::uint32, double>>& changes)
+    explicit BlockParameterChanges (const std::vector<Vst3DirectProcessor::Change>& changes)
     {
-        for (const auto& [id, value] : changes)
-            queues.emplace_back (id, value);
+        for (const auto& change : changes)
+            queues.emplace_back (change);
     }
 
     tresult PLUGIN_API queryInterface (const TUID, void** object) override { return (*object = nullptr, kNoInterface); }
@@ -78,7 +80,7 @@ public:
     Vst::IParamValueQueue* PLUGIN_API addParameterData (const Vst::ParamID&, int32&) override { return nullptr; }
 
 private:
-    std::vector<SinglePointQueue> queues;
+    std::vector<PointQueue> queues;
 };
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
@@ -147,11 +149,29 @@ Vst3DirectProcessor::~Vst3DirectProcessor()
 
 void Vst3DirectProcessor::setParameter (juce::AudioProcessorParameter& parameter, double normalisedValue)
 {
+    setParameterPoints (parameter, { { 0, normalisedValue } });
+}
+
+void Vst3DirectProcessor::setParameterPoints (juce::AudioProcessorParameter& parameter, std::vector<std::pair<int, double>> points)
+{
     // A parameter of another instance or format has no VST3 id to send.
-    if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (&parameter))
-        pendingChanges.emplace_back ((juce::uint32) hosted->getParameterID().getLargeIntValue(), normalisedValue);
+    if (const auto id = vst3IdOf (parameter))
+        pendingChanges.push_back ({ *id, std::move (points) });
     else
         jassertfalse;
+}
+
+bool Vst3DirectProcessor::setupProcessing (double sampleRate, int maxSamplesPerBlock)
+{
+    if (processor == nullptr)
+        return false;
+
+    Vst::ProcessSetup setup {};
+    setup.processMode = Vst::kRealtime;
+    setup.symbolicSampleSize = Vst::kSample32;
+    setup.maxSamplesPerBlock = maxSamplesPerBlock;
+    setup.sampleRate = sampleRate;
+    return processor->setupProcessing (setup) == kResultOk;
 }
 
 bool Vst3DirectProcessor::process (Bus input, Bus output, int numSamples)
@@ -165,8 +185,8 @@ bool Vst3DirectProcessor::process (const std::vector<Bus>& inputBuses, int numIn
     if (processor == nullptr)
         return false;
 
-    BlockParameterChanges changes (pendingChanges);
-    pendingChanges.clear();
+    const auto handedChanges = std::exchange (pendingChanges, {});
+    BlockParameterChanges changes (handedChanges);
 
     std::vector<std::unique_ptr<GuardedArray<float*>>> channelArrays;
 
@@ -199,7 +219,22 @@ bool Vst3DirectProcessor::process (const std::vector<Bus>& inputBuses, int numIn
     data.outputs = outputs->data();
     data.inputParameterChanges = &changes;
 
-    return processor->process (data) == kResultTrue;
+    Vst::ProcessContext context {};
+
+    if (playPosition.has_value())
+    {
+        context.state = Vst::ProcessContext::kPlaying | Vst::ProcessContext::kTempoValid;
+        context.sampleRate = 48000.0;
+        context.projectTimeSamples = *playPosition;
+        context.continousTimeSamples = *playPosition;
+        context.tempo = 120.0;
+        data.processContext = &context;
+    }
+
+    const ScopedAllocationCounter allocations;
+    const auto result = processor->process (data);
+    allocationsInLastProcess = allocations.getCount();
+    return result == kResultTrue;
 }
 
 } // namespace savu::test

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,23 @@ public:
     /** Hands the plug-in the parameter's new normalised value with the next block. */
     void setParameter (juce::AudioProcessorParameter& parameter, double normalisedValue);
 
+    /** Hands the plug-in a queue of points for the parameter with the next
+        block: (sample offset, normalised value), in order. */
+    void setParameterPoints (juce::AudioProcessorParameter& parameter, std::vector<std::pair<int, double>> points);
+
+    /** IAudioProcessor::setupProcessing with 32-bit samples in real time, as
+        a host calls it while the plug-in is inactive; true when the plug-in
+        reports that it took the setup. */
+    bool setupProcessing (double sampleRate, int maxSamplesPerBlock);
+
+    /** From the next block on, the host's transport plays at 120 bpm, the
+        block starting at this sample position; none: no process context. */
+    void setPlayPosition (std::optional<juce::int64> samplePosition) noexcept { playPosition = samplePosition; }
+
+    /** How many heap allocations the plug-in made in the last process call,
+        on the calling thread (what the test lays out is made before it). */
+    int getAllocationsInLastProcess() const noexcept { return allocationsInLastProcess; }
+
     /** What the host hands one bus: the first numChannels of channels
         (null ones included). Pointers beyond them are there only to see
         that the plug-in leaves them alone. */
@@ -66,9 +84,19 @@ public:
     bool process (const std::vector<Bus>& inputBuses, int numInputBuses,
                   const std::vector<Bus>& outputBuses, int numOutputBuses, int numSamples);
 
+    /** One queue of parameter changes: the parameter's VST3 id and its
+        points (sample offset, normalised value). */
+    struct Change
+    {
+        juce::uint32 id;
+        std::vector<std::pair<int, double>> points;
+    };
+
 private:
     Steinberg::Vst::IAudioProcessor* processor = nullptr; // one reference of our own
-    std::vector<std::pair<juce::uint32, double>> pendingChanges;
+    std::vector<Change> pendingChanges;
+    std::optional<juce::int64> playPosition;
+    int allocationsInLastProcess = 0;
 
     JUCE_DECLARE_NON_COPYABLE (Vst3DirectProcessor)
     JUCE_DECLARE_NON_MOVEABLE (Vst3DirectProcessor)

@@ -5,6 +5,7 @@
 #include "tests/host/ActivationRequestWatch.h"
 #include "tests/host/EditorHostSupport.h"
 #include "tests/host/EditorPairChecks.h"
+#include "tests/host/HangWatchdog.h"
 #include "tests/host/PluginRunLoopDescriptors.h"
 #include "tests/host/Vst3TestHost.h"
 #include "tests/support/SnapshotFiles.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 using savu::test::defaultEditorHeight;
 using savu::test::defaultEditorWidth;
@@ -355,6 +358,89 @@ TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTen
     instance.reset();
 
     // The plug-in read (and wrote back) the settings that keep it offline.
+    EXPECT_EQ (savu::test::readStoredSetting (settingsFile, "checkForUpdates"), "0");
+}
+
+// A damaged automation curve or project hands NaN or an infinity to
+// parameters whose controls are on the screen, through setParamNormalized
+// (as JUCE's host hands a value on its message thread) and then the block's
+// parameter changes. Nothing reaches the controls: the host's message thread
+// comes back (a slider given NaN, which never equals itself, posted its
+// update to itself for ever), the editor shows what it showed, and the
+// sound stays finite.
+TEST (Vst3EditorHost, ANonFiniteValueLeavesTheOpenEditorAsItWas)
+{
+    const auto settingsFile = savu::test::writeSettingsWithoutUpdateChecks();
+    savu::test::XServerView server;
+    ASSERT_TRUE (server.isOpen());
+
+    savu::test::Vst3TestHost host;
+    juce::String error;
+    auto instance = host.createInstance (blockSize, error);
+    ASSERT_NE (instance, nullptr) << SAVU_VST3_BINARY << ": " << error;
+    instance->prepareToPlay (48000.0, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    juce::Random random (5);
+    std::atomic<bool> allFinite { true };
+
+    savu::test::AudioThread audio ([&]
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (channel, i, random.nextFloat() * 0.5f - 0.25f);
+
+        instance->processBlock (buffer, midi);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                if (! std::isfinite (buffer.getSample (channel, i)))
+                    allFinite = false;
+    });
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    const auto shown = showOnScreen (*editor, { 40, 40 }, server);
+    ASSERT_NE (shown.hostWindow, 0u);
+    ASSERT_TRUE (shown.painted);
+
+    savu::test::pumpMessagesFor (300);
+    const auto before = server.capture (shown.pluginWindow);
+    ASSERT_TRUE (before.isValid());
+
+    // Several seconds of the message loop at most; a hang never ends it.
+    constexpr int hangDeadlineMs = savu::test::sanitizedBuild ? 240000 : 60000;
+
+    for (const auto* name : { "Pre-Delay ms", "Feedback", "Low Cut" })
+    {
+        auto* parameter = findParameter (*instance, name);
+        ASSERT_NE (parameter, nullptr) << name;
+
+        for (const auto value : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity() })
+        {
+            parameter->setValueNotifyingHost (value);
+
+            const savu::test::HangWatchdog watchdog ("the host's message loop after " + std::to_string (value) + " for " + name,
+                                                     hangDeadlineMs);
+            savu::test::pumpMessagesFor (200);
+        }
+    }
+
+    // Time for a repaint of anything that changed.
+    savu::test::pumpMessagesFor (savu::test::sanitizedBuild ? 1000 : 300);
+    const auto after = server.capture (shown.pluginWindow);
+    const auto everywhere = juce::Rectangle<int> (defaultEditorWidth, defaultEditorHeight);
+    EXPECT_EQ (savu::test::countDifferingPixels (before, after, everywhere), 0) << "pixels changed";
+    savu::test::saveSnapshot (after, "vst3-host-editor-after-non-finite-values.png");
+
+    audio.stop();
+    EXPECT_TRUE (allFinite.load());
+    editor.reset();
+    savu::test::pumpMessagesFor (50);
+    instance->releaseResources();
+    instance.reset();
     EXPECT_EQ (savu::test::readStoredSetting (settingsFile, "checkForUpdates"), "0");
 }
 

@@ -1,6 +1,10 @@
+#include "pluginCore/plugin/ProcessingLimits.h"
 #include "tests/host/RingingTailBypass.h"
+#include "tests/host/Vst3DirectController.h"
 #include "tests/host/Vst3DirectProcessor.h"
 #include "tests/host/Vst3TestHost.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/ScopedAddressSpaceLimit.h"
 #include "tests/support/TestSignals.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -8,7 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <map>
 #include <optional>
+#include <tuple>
 
 namespace
 {
@@ -47,7 +56,9 @@ const ExpectedParameter expectedParameters[] = {
     { "Enable Wet Signal", 1.0f, "Enabled" },
 };
 
+constexpr int preDelayMsIndex = 1;
 constexpr int feedbackIndex = 3;
+constexpr int modIndex = 19;
 constexpr int dryEnableIndex = 22;
 constexpr int wetEnableIndex = 23;
 
@@ -77,6 +88,65 @@ std::vector<float> staleMemory()
     return x;
 }
 
+const double nonFiniteValues[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                   -std::numeric_limits<double>::infinity() };
+
+/** What the instance's component stores of its parameters: the processor's
+    values by parameter id (as text, so that NaN shows), and the host bypass
+    as "Bypass", from the section that JUCE's client appends. */
+std::map<juce::String, juce::String> storedValuesOf (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock hostState, componentState;
+    instance.getStateInformation (hostState);
+
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (auto* component = xml->getChildByName ("IComponent"))
+            componentState.fromBase64Encoding (component->getAllSubText());
+
+    std::map<juce::String, juce::String> values;
+
+    if (auto processorState = juce::AudioProcessor::getXmlFromBinary (componentState.getData(), (int) componentState.getSize()))
+        if (auto* parameters = processorState->getChildByName ("PARAMS"))
+            for (auto* parameter : parameters->getChildIterator())
+                values[parameter->getStringAttribute ("id")] = parameter->getStringAttribute ("value");
+
+    // The end: the section, its size (64 bits, little-endian) and the marker.
+    constexpr const char* marker = "JUCEPrivateData";
+    const auto markerSize = std::strlen (marker);
+
+    if (componentState.getSize() > markerSize + 8
+        && std::memcmp (componentState.end() - markerSize, marker, markerSize) == 0)
+    {
+        const auto* sizeField = componentState.end() - markerSize - 8;
+        const auto sectionSize = (size_t) juce::ByteOrder::littleEndianInt64 (sizeField);
+
+        if (sectionSize <= (size_t) (sizeField - componentState.begin()))
+            values["Bypass"] = juce::ValueTree::readFromData (sizeField - sectionSize, sectionSize).getProperty ("Bypass").toString();
+    }
+
+    return values;
+}
+
+/** The first sample of either channel that is not silent, from 'from' on; -1 for none. */
+int firstSound (const savu::test::Stereo& output, size_t from = 0)
+{
+    for (auto n = from; n < output.left.size(); ++n)
+        if (output.left[n] != 0.0f || output.right[n] != 0.0f)
+            return (int) n;
+
+    return -1;
+}
+
+/** The first sample of either channel that is not finite; -1 for none. */
+int firstNonFinite (const savu::test::Stereo& output)
+{
+    for (size_t n = 0; n < output.left.size(); ++n)
+        if (! std::isfinite (output.left[n]) || ! std::isfinite (output.right[n]))
+            return (int) n;
+
+    return -1;
+}
+
 /** The first sample from settledSample on at which a and b differ. */
 std::optional<size_t> firstDifferenceAfterSettling (const std::vector<float>& a, const std::vector<float>& b)
 {
@@ -85,6 +155,34 @@ std::optional<size_t> firstDifferenceAfterSettling (const std::vector<float>& a,
             return n;
 
     return std::nullopt;
+}
+
+/** The input through the plug-in in blocks of blockSize (the last one
+    shorter), as a host hands them. allocations: what the plug-in allocated
+    in those calls, added up. */
+savu::test::Stereo processInBlocks (savu::test::Vst3DirectProcessor& direct, savu::test::Stereo input, int blockSize,
+                                    int& allocations)
+{
+    savu::test::Stereo output { std::vector<float> (input.left.size()), std::vector<float> (input.left.size()) };
+
+    for (size_t start = 0; start < input.left.size(); start += (size_t) blockSize)
+    {
+        const auto length = (int) juce::jmin ((size_t) blockSize, input.left.size() - start);
+        EXPECT_TRUE (direct.process ({ { input.left.data() + start, input.right.data() + start } },
+                                     { { output.left.data() + start, output.right.data() + start } },
+                                     length));
+        allocations += direct.getAllocationsInLastProcess();
+    }
+
+    return output;
+}
+
+/** numSamples of silence with a unit impulse in both channels at 'at'. */
+savu::test::Stereo impulseAt (size_t numSamples, size_t at)
+{
+    auto signal = savu::test::silence (numSamples);
+    signal.left[at] = signal.right[at] = 1.0f;
+    return signal;
 }
 
 class Vst3HostTest : public ::testing::Test
@@ -192,6 +290,38 @@ protected:
         }
 
         return output;
+    }
+
+    /** All wet, without modulation, with the pre-delay at preDelayMs: an
+        impulse comes out after the pre-delay and the wet path's own way.
+        Handed with the next block. */
+    static void setImpulseSettings (juce::AudioPluginInstance& plugin, savu::test::Vst3DirectProcessor& direct,
+                                    const juce::String& preDelayMs)
+    {
+        const auto& parameters = plugin.getParameters();
+        direct.setParameter (*parameters[dryEnableIndex], 0.0);
+        direct.setParameter (*parameters[modIndex], 0.0);
+        direct.setParameter (*parameters[preDelayMsIndex], parameters[preDelayMsIndex]->getValueForText (preDelayMs));
+    }
+
+    /** Where an impulse first sounds through a new instance prepared by
+        JUCE's host at this rate, with setImpulseSettings. */
+    int impulseOnsetAt (double sampleRate, const juce::String& preDelayMs)
+    {
+        juce::String error;
+        auto reference = host.createInstance (directBlockSize, error);
+
+        if (reference == nullptr)
+        {
+            ADD_FAILURE() << error;
+            return -1;
+        }
+
+        reference->prepareToPlay (sampleRate, directBlockSize);
+        savu::test::Vst3DirectProcessor direct (*reference);
+        setImpulseSettings (*reference, direct, preDelayMs);
+        int allocations = 0;
+        return firstSound (processInBlocks (direct, impulseAt (directRunSamples, 0), directBlockSize, allocations));
     }
 
     savu::test::Vst3TestHost host;
@@ -542,5 +672,325 @@ TEST_F (Vst3HostTest, NegativeCountsTouchNothingTheHostDidNotHand)
                     << "output channel " << i << " at " << start;
             }
         }
+    }
+}
+
+//==============================================================================
+// A damaged project or automation curve hands a parameter NaN or an infinity,
+// through setParamNormalized or the parameter changes of a block (the only or
+// the last point of a queue). Every parameter, the host bypass included,
+// keeps its value: in the processor and its stored state, in what the
+// controller reads back, and in the sound, which goes on as before.
+TEST_F (Vst3HostTest, ANonFiniteValueThroughAnyDoorChangesNoParameter)
+{
+    auto plugin = preparedInstance (juce::AudioChannelSet::stereo());
+    ASSERT_NE (plugin, nullptr);
+    savu::test::Vst3DirectProcessor direct (*plugin);
+    savu::test::Vst3DirectController controller (*plugin);
+    ASSERT_TRUE (direct.isValid());
+    ASSERT_TRUE (controller.isValid());
+
+    const auto& parameters = plugin->getParameters();
+    ASSERT_EQ (parameters.size(), (int) std::size (expectedParameters) + 1);
+    const auto ids = controller.getParameterIds();
+    ASSERT_EQ (ids.size(), (size_t) parameters.size());
+
+    // Every parameter of the processor a quarter of the way in from where it
+    // starts, so that a value taken (an infinity brought to 0 or 1 among
+    // them) would show; the host bypass off.
+    std::map<juce::AudioProcessorParameter*, double> settings;
+
+    for (auto* parameter : parameters)
+    {
+        settings[parameter] = parameter == plugin->getBypassParameter() ? 0.0 : 0.25 + 0.5 * parameter->getDefaultValue();
+        ASSERT_TRUE (controller.setParamNormalized (*savu::test::vst3IdOf (*parameter), settings[parameter]));
+    }
+
+    // Steady noise: the level of its last quarter second is the sound's.
+    const auto signal = savu::test::stereoNoise (directRunSamples, 5, 0.25f);
+    const auto level = [] (const savu::test::Stereo& output)
+    {
+        return savu::test::rms (output.left, output.left.size() * 3 / 4, output.left.size())
+             + savu::test::rms (output.right, output.right.size() * 3 / 4, output.right.size());
+    };
+
+    int allocations = 0;
+    processInBlocks (direct, signal, directBlockSize, allocations);
+    const auto levelBefore = level (processInBlocks (direct, signal, directBlockSize, allocations));
+    ASSERT_GT (levelBefore, 0.05);
+
+    const auto stored = storedValuesOf (*plugin);
+    ASSERT_EQ (stored.size(), std::size (expectedParameters) + 1);
+
+    std::vector<double> readBack;
+
+    for (auto id : ids)
+        readBack.push_back (controller.getParamNormalized (id));
+
+    const struct
+    {
+        const char* name;
+        std::function<void (juce::AudioProcessorParameter&, double)> hand;
+    } doors[] = {
+        { "setParamNormalized",
+          [&] (juce::AudioProcessorParameter& parameter, double value)
+          {
+              EXPECT_FALSE (controller.setParamNormalized (*savu::test::vst3IdOf (parameter), value)) << "taken";
+          } },
+        { "a change in process",
+          [&] (juce::AudioProcessorParameter& parameter, double value)
+          {
+              direct.setParameter (parameter, value);
+              processInBlocks (direct, savu::test::silence (directBlockSize), directBlockSize, allocations);
+          } },
+        { "the last point of a queue in process, after the parameter's own value",
+          [&] (juce::AudioProcessorParameter& parameter, double value)
+          {
+              direct.setParameterPoints (parameter, { { 0, settings[&parameter] }, { directBlockSize / 2, value } });
+              processInBlocks (direct, savu::test::silence (directBlockSize), directBlockSize, allocations);
+          } },
+    };
+
+    for (const auto& door : doors)
+    {
+        SCOPED_TRACE (door.name);
+
+        for (const auto value : nonFiniteValues)
+            for (auto* parameter : parameters)
+                door.hand (*parameter, value);
+
+        processInBlocks (direct, signal, directBlockSize, allocations);
+        const auto output = processInBlocks (direct, signal, directBlockSize, allocations);
+        EXPECT_EQ (firstNonFinite (output), -1);
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (level (output) / levelBefore), 0.0, 1.0);
+
+        const auto storedNow = storedValuesOf (*plugin);
+
+        for (const auto& [id, value] : stored)
+            EXPECT_EQ (storedNow.at (id), value) << id;
+
+        for (size_t i = 0; i < ids.size(); ++i)
+            ASSERT_EQ (controller.getParamNormalized (ids[i]), readBack[i]) << "parameter " << ids[i] << " read back";
+    }
+
+    // Passing values over costs the audio thread nothing.
+    EXPECT_EQ (allocations, 0);
+}
+
+// A queue whose last points are not finite leaves the parameter at its last
+// finite point, as if the host had not sent the others.
+TEST_F (Vst3HostTest, ANonFinitePointInAQueueLeavesTheLastFiniteOne)
+{
+    constexpr auto nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr auto inf = std::numeric_limits<double>::infinity();
+
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int, double>> points;
+    } cases[] = {
+        { "0.9, then NaN", { { 0, 0.9 }, { 32, nan } } },
+        { "0.9, then an infinity and NaN", { { 0, 0.9 }, { 16, inf }, { 32, nan } } },
+        { "NaN, then 0.9", { { 0, nan }, { 32, 0.9 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto plugin = preparedInstance (juce::AudioChannelSet::stereo());
+        ASSERT_NE (plugin, nullptr);
+        savu::test::Vst3DirectProcessor direct (*plugin);
+        ASSERT_TRUE (direct.isValid());
+
+        direct.setParameterPoints (*plugin->getParameters()[feedbackIndex], c.points);
+        int allocations = 0;
+        processInBlocks (direct, savu::test::silence (directBlockSize), directBlockSize, allocations);
+        EXPECT_EQ (storedValuesOf (*plugin).at ("feedback"), juce::String ("90.0"));
+    }
+}
+
+//==============================================================================
+// Rates that no host runs at (outside 8 kHz to 768 kHz, or not finite).
+// setupProcessing refuses them without throwing; a host that activates and
+// processes anyway gets the last setup taken, 96 kHz here or JUCE's default
+// of 44.1 kHz before any: a 100 ms pre-delay takes its time at that rate.
+TEST_F (Vst3HostTest, ARateNoHostRunsAtIsRefusedAndTheLastUsableOneStays)
+{
+    const auto onsetAt96k = impulseOnsetAt (96000.0, "100");
+    const auto onsetAt44k = impulseOnsetAt (44100.0, "100");
+    ASSERT_GT (onsetAt96k, 9600);
+    ASSERT_GT (onsetAt44k, 4410);
+    ASSERT_LT (onsetAt44k, 9600);
+
+    for (const auto rate : { 1.0e9, 0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), 7999.0, 768001.0,
+                             std::numeric_limits<double>::infinity() })
+    {
+        for (const auto lastUsable : { 96000.0, 0.0 })
+        {
+            SCOPED_TRACE (juce::String (rate) + (lastUsable > 0.0 ? " after 96 kHz" : " before any other rate"));
+            juce::String error;
+            auto plugin = host.createInstance (directBlockSize, error);
+            ASSERT_NE (plugin, nullptr) << error;
+
+            if (lastUsable > 0.0)
+            {
+                plugin->prepareToPlay (lastUsable, directBlockSize);
+                plugin->releaseResources();
+            }
+
+            savu::test::Vst3DirectProcessor direct (*plugin);
+            ASSERT_TRUE (direct.isValid());
+            EXPECT_FALSE (direct.setupProcessing (rate, directBlockSize));
+
+            // JUCE's host hands the rate once more, then activates and processes.
+            plugin->prepareToPlay (rate, directBlockSize);
+            setImpulseSettings (*plugin, direct, "100");
+            int allocations = 0;
+            const auto output = processInBlocks (direct, impulseAt (directRunSamples, 0), directBlockSize, allocations);
+            EXPECT_EQ (firstNonFinite (output), -1);
+            EXPECT_NEAR (firstSound (output), lastUsable > 0.0 ? onsetAt96k : onsetAt44k, 2);
+            EXPECT_EQ (allocations, 0);
+        }
+    }
+}
+
+// A host announcing blocks of 2^30 samples (or more than the largest a
+// plug-in prepares for) gets a plug-in prepared for the largest, which sizes
+// no gigabytes; an ordinary block, and one longer than the largest, play
+// without allocating, an impulse in the long one taking the pre-delay's time
+// across the slices it runs in.
+TEST_F (Vst3HostTest, AHugeMaximumBlockSizeSizesNoMoreThanTheLargestBlock)
+{
+    constexpr auto largest = ov::pluginCore::ProcessingLimits::largestBlockSize;
+    constexpr size_t longBlock = largest + 8192;
+    constexpr size_t impulse = largest - 200;
+
+    // Preparing for the largest block at 48 kHz, the client's buffers and the
+    // processor's together: about 80 MB.
+    constexpr unsigned long long largestPreparationBytes = 256ull << 20;
+
+    const auto onset = impulseOnsetAt (48000.0, "10");
+    ASSERT_GT (onset, 480);
+
+    for (const auto announced : { 1 << 30, std::numeric_limits<int>::max() })
+    {
+        SCOPED_TRACE (announced);
+
+        // Blocks of 512, then (in a new instance, whose wet path is silent
+        // up to the impulse) one block longer than the largest.
+        for (const auto blockSize : { 512, (int) longBlock })
+        {
+            SCOPED_TRACE (blockSize);
+            juce::String error;
+            auto plugin = host.createInstance (directBlockSize, error);
+            ASSERT_NE (plugin, nullptr) << error;
+
+            unsigned long long bytes = 0;
+
+            {
+                const savu::test::ScopedAddressSpaceLimit limit (4ull << 30);
+                savu::test::ScopedAllocationCounter allocations;
+                plugin->prepareToPlay (48000.0, announced);
+                bytes = allocations.getBytes();
+            }
+
+            EXPECT_LT (bytes, largestPreparationBytes) << "bytes asked for by the preparation";
+
+            savu::test::Vst3DirectProcessor direct (*plugin);
+            ASSERT_TRUE (direct.isValid());
+            setImpulseSettings (*plugin, direct, "10");
+
+            const auto at = blockSize == 512 ? 0 : impulse;
+            int allocations = 0;
+            const auto output = processInBlocks (direct, impulseAt (longBlock, at), blockSize, allocations);
+            EXPECT_EQ (firstNonFinite (output), -1);
+            EXPECT_NEAR (firstSound (output), (int) at + onset, 2);
+            EXPECT_EQ (allocations, 0);
+        }
+    }
+}
+
+// Hosts hand longer blocks than they announced. The client runs them in
+// slices of the prepared size, reading and writing each slice's own samples
+// of the host's channels: the sound is the same as through JUCE's host in
+// blocks of the announced size, and nothing is allocated.
+TEST_F (Vst3HostTest, ABlockLongerThanAnnouncedSoundsAsIfItCameInPieces)
+{
+    const auto left = tone (220.0, 0.5f), right = tone (330.0, 0.5f);
+    const auto reference = dryThroughJucesHost (juce::AudioChannelSet::stereo(), left, right);
+    ASSERT_EQ (reference.left.size(), directRunSamples);
+
+    auto plugin = preparedInstance (juce::AudioChannelSet::stereo());
+    ASSERT_NE (plugin, nullptr);
+    savu::test::Vst3DirectProcessor direct (*plugin);
+    ASSERT_TRUE (direct.isValid());
+    direct.setParameter (*plugin->getParameters()[wetEnableIndex], 0.0);
+
+    int allocations = 0;
+    const auto output = processInBlocks (direct, { left, right }, 1000, allocations);
+    EXPECT_EQ (allocations, 0);
+
+    for (const auto& [channel, expected, name] : { std::tuple { &output.left, &reference.left, "left" },
+                                                  std::tuple { &output.right, &reference.right, "right" } })
+    {
+        const auto difference = firstDifferenceAfterSettling (*channel, *expected);
+        EXPECT_FALSE (difference.has_value()) << name << " at " << *difference << ": " << (*channel)[*difference]
+                                              << " where JUCE's host in announced blocks gets " << (*expected)[*difference];
+    }
+}
+
+// Each slice of a longer block sees the host's play position moved on to its
+// own first sample: the processor reads a position that jumps by more than
+// two blocks as a jump of the host's transport, and silences the tail there.
+TEST_F (Vst3HostTest, ASliceOfALongerBlockPlaysAtItsOwnPosition)
+{
+    constexpr int hostBlock = 4096; // 64 slices
+    constexpr int numBlocks = 12;   // one second
+
+    auto plugin = preparedInstance (juce::AudioChannelSet::stereo());
+    ASSERT_NE (plugin, nullptr);
+    savu::test::Vst3DirectProcessor direct (*plugin);
+    ASSERT_TRUE (direct.isValid());
+    direct.setParameter (*plugin->getParameters()[feedbackIndex], 0.9);
+    direct.setParameter (*plugin->getParameters()[dryEnableIndex], 0.0);
+
+    savu::test::Stereo lastBlock;
+    int allocations = 0;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        direct.setPlayPosition ((juce::int64) block * hostBlock);
+        lastBlock = processInBlocks (direct, block == 0 ? impulseAt (hostBlock, 0) : savu::test::silence (hostBlock), hostBlock,
+                                     allocations);
+    }
+
+    EXPECT_GT (savu::test::rms (lastBlock.left, 0, hostBlock), 1.0e-4) << "the tail was silenced";
+}
+
+// A block of no samples, or of a negative number (a host's error), reads and
+// writes nothing, and the next block plays.
+TEST_F (Vst3HostTest, ABlockOfNoOrANegativeNumberOfSamplesTouchesNothing)
+{
+    auto plugin = preparedInstance (juce::AudioChannelSet::stereo());
+    ASSERT_NE (plugin, nullptr);
+    savu::test::Vst3DirectProcessor direct (*plugin);
+    ASSERT_TRUE (direct.isValid());
+
+    constexpr float canary = 0.25f;
+    const auto signal = tone (220.0, 0.5f);
+
+    for (const auto numSamples : { 0, -1, -directBlockSize, std::numeric_limits<int>::min() })
+    {
+        SCOPED_TRACE (numSamples);
+        auto inLeft = signal, inRight = signal;
+        std::vector<float> outLeft (directBlockSize, canary), outRight (directBlockSize, canary);
+        direct.process ({ { inLeft.data(), inRight.data() } }, { { outLeft.data(), outRight.data() } }, numSamples);
+
+        EXPECT_EQ (inLeft, signal);
+        EXPECT_EQ (outLeft, std::vector<float> (directBlockSize, canary));
+        EXPECT_EQ (outRight, std::vector<float> (directBlockSize, canary));
+
+        ASSERT_TRUE (direct.process ({ { inLeft.data(), inRight.data() } }, { { outLeft.data(), outRight.data() } }, directBlockSize));
+        EXPECT_NE (outLeft, std::vector<float> (directBlockSize, canary));
     }
 }

@@ -42,4 +42,12 @@ Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& plugin)
     return finder.component;
 }
 
+std::optional<juce::uint32> vst3IdOf (juce::AudioProcessorParameter& parameter)
+{
+    if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (&parameter))
+        return (juce::uint32) hosted->getParameterID().getLargeIntValue();
+
+    return std::nullopt;
+}
+
 } // namespace savu::test

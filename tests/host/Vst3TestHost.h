@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <optional>
 
 namespace Steinberg::Vst
 {
@@ -48,5 +49,10 @@ private:
 /** The VST3 component behind an instance of JUCE's VST3 hosting, for calls
     that JUCE's hosting makes only its own way; null for other formats. */
 Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& plugin);
+
+/** The VST3 id of a parameter of an instance of JUCE's VST3 hosting (which
+    gives its parameters their VST3 ids); none for a parameter of another
+    format. */
+std::optional<juce::uint32> vst3IdOf (juce::AudioProcessorParameter& parameter);
 
 } // namespace savu::test

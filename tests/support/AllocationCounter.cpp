@@ -24,12 +24,15 @@ namespace
 {
 // Only the thread that owns a counter counts; other threads (JUCE's timer or
 // message threads) allocate freely.
-thread_local int* activeCounter = nullptr;
+thread_local savu::test::ScopedAllocationCounter::Tally* activeCounter = nullptr;
 
-void countAllocation() noexcept
+void countAllocation (size_t bytes) noexcept
 {
     if (activeCounter != nullptr)
-        ++*activeCounter;
+    {
+        ++activeCounter->count;
+        activeCounter->bytes += bytes;
+    }
 }
 } // namespace
 
@@ -37,7 +40,7 @@ namespace savu::test
 {
 ScopedAllocationCounter::ScopedAllocationCounter() noexcept : previous (activeCounter)
 {
-    activeCounter = &count;
+    activeCounter = &tally;
 }
 
 ScopedAllocationCounter::~ScopedAllocationCounter() noexcept
@@ -53,9 +56,9 @@ ScopedAllocationCounter::~ScopedAllocationCounter() noexcept
 // sees every block it hands out, from operator new as from malloc.
 namespace
 {
-void countSanitizerAllocation (const volatile void*, size_t) noexcept
+void countSanitizerAllocation (const volatile void*, size_t bytes) noexcept
 {
-    countAllocation();
+    countAllocation (bytes);
 }
 
 // The runtime takes a pair of hooks or none.
@@ -73,37 +76,37 @@ extern "C"
 {
 void* malloc (size_t size)
 {
-    countAllocation();
+    countAllocation (size);
     return __libc_malloc (size);
 }
 
 void* calloc (size_t count, size_t size)
 {
-    countAllocation();
+    countAllocation (count * size);
     return __libc_calloc (count, size);
 }
 
 void* realloc (void* pointer, size_t size)
 {
-    countAllocation();
+    countAllocation (size);
     return __libc_realloc (pointer, size);
 }
 
 void* aligned_alloc (size_t alignment, size_t size)
 {
-    countAllocation();
+    countAllocation (size);
     return __libc_memalign (alignment, size);
 }
 
 void* memalign (size_t alignment, size_t size)
 {
-    countAllocation();
+    countAllocation (size);
     return __libc_memalign (alignment, size);
 }
 
 int posix_memalign (void** result, size_t alignment, size_t size)
 {
-    countAllocation();
+    countAllocation (size);
 
     if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
         return 22; // EINVAL

@@ -1,3 +1,4 @@
+#include "pluginCore/plugin/ProcessingLimits.h"
 #include "tests/pluginCore/support/ProcessorFixture.h"
 #include "tests/pluginCore/support/TestEditor.h"
 #include "tests/support/AllocationCounter.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <regex>
 #include <utility>
@@ -294,6 +296,84 @@ TEST_F (PluginProcessorTest, PrepareStoresTheRateAndPreparesTheProduct)
     processor.prepareToPlay (96000.0, 64);
     EXPECT_EQ (processor.getCurrentSampleRate(), 96000.0);
     EXPECT_EQ (processor.prepareCount, 2);
+}
+
+// Hosts announce what they like; every memory of a product is sized from it.
+TEST_F (PluginProcessorTest, TheProductIsPreparedForNoLongerBlockThanTheLargest)
+{
+    constexpr auto largest = ov::pluginCore::ProcessingLimits::largestBlockSize;
+
+    const struct
+    {
+        int announced, prepared;
+    } cases[] = {
+        { 512, 512 }, { largest, largest }, { largest + 1, largest }, { 1 << 30, largest },
+        { std::numeric_limits<int>::max(), largest }, { 0, 0 }, { -512, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.announced);
+        processor.prepareToPlay (48000.0, c.announced);
+        EXPECT_EQ (processor.preparedBlockSize, c.prepared);
+        EXPECT_EQ (processor.getPreparedSampleRate(), 48000.0);
+    }
+}
+
+namespace
+{
+// Rates that no host runs at, and how they reach a processor: a host calling
+// JUCE directly hands them on unchecked.
+const double unusableSampleRates[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                       -std::numeric_limits<double>::infinity(), 0.0, -1.0, 7999.0, 768001.0, 1.0e9 };
+} // namespace
+
+TEST_F (PluginProcessorTest, ARateNoHostRunsAtPreparesAgainAtTheLastUsableOne)
+{
+    for (const auto rate : unusableSampleRates)
+    {
+        SCOPED_TRACE (rate);
+        processor.prepareToPlay (96000.0, 256);
+        const auto preparations = processor.prepareCount;
+
+        savu::test::ScopedAllocationCounter allocations;
+        processor.prepareToPlay (rate, 128);
+        const auto bytes = allocations.getBytes(); // before a failing check allocates its message
+
+        EXPECT_EQ (processor.prepareCount, preparations + 1);
+        EXPECT_EQ (processor.getPreparedSampleRate(), 96000.0);
+        EXPECT_EQ (processor.preparedBlockSize, 128);
+        EXPECT_EQ (processor.getCurrentSampleRate(), 96000.0);
+        EXPECT_LT (bytes, 1u << 20); // the bypass's fade at 96 kHz: a few kilobytes
+    }
+}
+
+TEST_F (PluginProcessorTest, ARateNoHostRunsAtBeforeAnyUsableOnePreparesNothing)
+{
+    for (const auto rate : unusableSampleRates)
+    {
+        SCOPED_TRACE (rate);
+        savu::test::ScopedAllocationCounter allocations;
+        processor.prepareToPlay (rate, 512);
+        const auto bytes = allocations.getBytes();
+
+        EXPECT_EQ (processor.prepareCount, 0);
+        EXPECT_EQ (processor.getCurrentSampleRate(), 0.0);
+        EXPECT_LT (bytes, 1u << 20);
+    }
+
+    // Unprepared, the bypass passes the input on.
+    auto buffer = ramp (2, 16, 0);
+    juce::MidiBuffer midi;
+    processor.processBlockBypassed (buffer, midi);
+    EXPECT_EQ (buffer.getSample (0, 15), 16.0f);
+
+    // The range's ends are usable.
+    for (const auto rate : { ov::pluginCore::ProcessingLimits::lowestSampleRate, ov::pluginCore::ProcessingLimits::highestSampleRate })
+    {
+        processor.prepareToPlay (rate, 512);
+        EXPECT_EQ (processor.getPreparedSampleRate(), rate);
+    }
 }
 
 TEST_F (PluginProcessorTest, BypassDelaysByTheReportedLatency)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -28,4 +29,21 @@ TEST (AllocationCounter, SeesNewAndJuceBuffersOnItsThreadOnly)
                          auto elsewhere = std::make_unique<double[]> (16);
                  }).join();
     EXPECT_LT (counter.getCount() - beforeThread, 10); // starting the thread costs a few; its 100 don't count
+}
+
+// The memory checks of the preparations rest on it seeing what a block asks
+// for, untouched memory included.
+TEST (AllocationCounter, AddsUpTheBytesAskedForTouchedOrNot)
+{
+    savu::test::ScopedAllocationCounter counter;
+
+    // Kept in a volatile so that the compiler cannot leave the unused block out.
+    void* volatile untouched = std::malloc (1 << 20);
+    juce::AudioBuffer<float> buffer (2, 1 << 18);
+    const auto bytes = counter.getBytes();
+    std::free (untouched);
+
+    const auto asked = (unsigned long long) (1 << 20) + 2 * sizeof (float) * (1 << 18);
+    EXPECT_GE (bytes, asked);
+    EXPECT_LT (bytes, asked + 4096); // the buffer's channel table and padding
 }

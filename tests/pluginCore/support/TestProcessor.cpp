@@ -59,9 +59,10 @@ void TestProcessor::reset()
     droneSamples = 0;
 }
 
-void TestProcessor::prepareProcessing (double newSampleRate, int)
+void TestProcessor::prepareProcessing (double newSampleRate, int maximumExpectedSamplesPerBlock)
 {
     ++prepareCount;
+    preparedBlockSize = maximumExpectedSamplesPerBlock;
     sampleRate = newSampleRate;
     droneSamples = 0;
 }

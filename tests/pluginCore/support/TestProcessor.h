@@ -34,6 +34,9 @@ public:
     /** Sets a parameter's plain value as the host would (notifying the host). */
     void setValue (const juce::String& id, float plainValue);
 
+    /** The rate of the last preparation; 0 before the first. */
+    double getPreparedSampleRate() const noexcept { return sampleRate; }
+
     /** The drone's sample on a channel, `sample` samples after the product
         was prepared or reset. */
     static float droneSample (float level, double sampleRate, juce::int64 sample, int channel);
@@ -74,6 +77,7 @@ public:
     juce::int64 processedSamples = 0;
     int midiEventsInLastBlock = 0;
     int prepareCount = 0;
+    int preparedBlockSize = 0; ///< the last preparation's
     int parameterChangedCount = 0;
     bool denormalsFlushedInLastBlock = false;
 
