@@ -5,10 +5,10 @@
 namespace savu::test
 {
 
-ImpulseTail::ImpulseTail (double sampleRate, int blockSize, double seconds, double lateFromSeconds, const ProcessBlock& process)
+ImpulseTail::ImpulseTail (double sampleRate, int blockSize, int seconds, const ProcessBlock& process)
+    : peaks ((size_t) juce::jmax (0, seconds), 0.0)
 {
-    const auto total = (juce::int64) (seconds * sampleRate);
-    const auto lateFrom = (juce::int64) (lateFromSeconds * sampleRate);
+    const auto total = (juce::int64) std::round (seconds * sampleRate);
     juce::AudioBuffer<float> block (2, blockSize);
 
     for (juce::int64 start = 0; start < total; start += blockSize)
@@ -32,16 +32,21 @@ ImpulseTail::ImpulseTail (double sampleRate, int blockSize, double seconds, doub
                 const auto x = (double) block.getSample (channel, i);
                 finite = finite && std::isfinite (x);
 
-                if (start + i >= lateFrom)
-                    latePeak = juce::jmax (latePeak, std::abs (x));
+                auto& peak = peaks[juce::jmin (peaks.size() - 1, (size_t) ((double) (start + i) / sampleRate))];
+                peak = juce::jmax (peak, std::abs (x));
             }
         }
     }
 }
 
-double ImpulseTail::getLatePeakDecibels() const noexcept
+double ImpulseTail::getPeakDecibels (int from, int to) const noexcept
 {
-    return latePeak > 0.0 ? 20.0 * std::log10 (latePeak) : -400.0;
+    double peak = 0.0;
+
+    for (auto second = juce::jmax (0, from); second < juce::jmin ((int) peaks.size(), to); ++second)
+        peak = juce::jmax (peak, peaks[(size_t) second]);
+
+    return peak > 0.0 ? 20.0 * std::log10 (peak) : -400.0;
 }
 
 } // namespace savu::test

@@ -450,10 +450,12 @@ TEST (Vst2Host, TheSameRateHandedAgainLetsTheTailRingOn)
     EXPECT_GT (levelOfLastBlock (after), 0.5 * ringing) << "the tail was cut";
 }
 
-// The default sound's tail at one of the highest rates a host offers dies
-// away through the plug-in as at 48 kHz: every sample finite, and silence
-// (below -120 dBFS) from 20 s on. A loop filter with its poles on or outside
-// the unit circle once left an offset there, or Inf and NaN.
+// The default sound's tail at one of the highest rates a host offers rings
+// and dies away through the plug-in as at 48 kHz: every sample finite, still
+// ringing after a second (a wet path silenced and restarted by its last
+// guard would not be), and silence (below -120 dBFS) from 20 s on. A loop
+// filter with its poles on or outside the unit circle once left an offset
+// there, or Inf and NaN.
 TEST (Vst2Host, ATailAtSevenHundredKilohertzDiesAwayToSilence)
 {
     constexpr double sampleRate = 705600.0;
@@ -464,11 +466,11 @@ TEST (Vst2Host, ATailAtSevenHundredKilohertzDiesAwayToSilence)
     instance.setBlockSize (blockSize);
     instance.switchOn (true);
 
-    const savu::test::ImpulseTail tail (sampleRate, blockSize, 25.0, 20.0,
-                                        [&] (juce::AudioBuffer<float>& block) { instance.processReplacing (block); });
+    const savu::test::ImpulseTail tail (sampleRate, blockSize, 25, [&] (juce::AudioBuffer<float>& block) { instance.processReplacing (block); });
 
     EXPECT_TRUE (tail.isFinite());
-    EXPECT_LT (tail.getLatePeakDecibels(), -120.0);
+    EXPECT_GT (tail.getPeakDecibels (1, 2), -80.0) << "dBFS from 1 to 2 s";
+    EXPECT_LT (tail.getPeakDecibels (20, 25), -120.0) << "dBFS from 20 s on";
 }
 
 TEST (Vst2Host, EveryOrderOfRateAndBlockSizeWhileOnPlaysAtTheLastValidRate)

@@ -1,4 +1,5 @@
 #include "pluginCore/plugin/ProcessingLimits.h"
+#include "tests/host/ImpulseTail.h"
 #include "tests/host/RingingTailBypass.h"
 #include "tests/host/Vst3DirectController.h"
 #include "tests/host/Vst3DirectProcessor.h"
@@ -434,6 +435,26 @@ TEST_F (Vst3HostTest, TheHostsBypassBehindAMonoInputCarriesItOnBothOutputs)
     // JUCE's VST3 client hands the right output over in a scratch buffer it
     // never clears.
     expectTheBypassFadesARingingTail (juce::AudioChannelSet::mono());
+}
+
+// The default sound's tail at one of the highest rates a host offers rings
+// and dies away through the plug-in as at 48 kHz: every sample finite, still
+// ringing after a second (a wet path silenced and restarted by its last
+// guard would not be), and silence (below -120 dBFS) from 20 s on. A loop
+// filter with its poles on or outside the unit circle once left an offset
+// there, or Inf and NaN.
+TEST_F (Vst3HostTest, ATailAtSevenHundredKilohertzDiesAwayToSilence)
+{
+    constexpr double sampleRate = 705600.0;
+    constexpr int blockSize = 8192;
+    instance->prepareToPlay (sampleRate, blockSize);
+
+    juce::MidiBuffer midi;
+    const savu::test::ImpulseTail tail (sampleRate, blockSize, 25, [&] (juce::AudioBuffer<float>& block) { instance->processBlock (block, midi); });
+
+    EXPECT_TRUE (tail.isFinite());
+    EXPECT_GT (tail.getPeakDecibels (1, 2), -80.0) << "dBFS from 1 to 2 s";
+    EXPECT_LT (tail.getPeakDecibels (20, 25), -120.0) << "dBFS from 20 s on";
 }
 
 // A widely used Linux DAW arranges a mono input bus on a mono track, then
