@@ -3,9 +3,9 @@
 
 #include "tests/host/ImpulseTail.h"
 #include "tests/host/RingingTailBypass.h"
-#include "tests/host/ScopedMemoryCeiling.h"
 #include "tests/host/Vst2TestHost.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/ScopedAddressSpaceLimit.h"
 #include "tests/support/TestSignals.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -364,7 +364,7 @@ void expectFinite (const Stereo& x)
 }
 
 /** Some memory for the huge values below, and far less than they would ask. */
-constexpr std::size_t memoryCeilingBytes = std::size_t (4) << 30;
+constexpr unsigned long long memoryCeilingBytes = 4ull << 30;
 } // namespace
 
 TEST (Vst2Host, ARateHandedAfterSwitchingOnIsTheRateItPlaysAt)
@@ -520,7 +520,7 @@ TEST (Vst2Host, ARateOutsideEightTo768KilohertzIsIgnoredBeforeAndAfterSwitchingO
 
         // Nothing is sized from a rate that is refused, so a tight ceiling
         // turns a fault into a failed allocation rather than a swapping machine.
-        const savu::test::ScopedMemoryCeiling ceiling (memoryCeilingBytes);
+        const savu::test::ScopedAddressSpaceLimit limit (memoryCeilingBytes);
 
         {
             SCOPED_TRACE ("after 96 kHz, switched off");
@@ -612,9 +612,10 @@ TEST (Vst2Host, AHugeBlockSizePreparesForTheLargestBlockOnly)
     {
         // Prepared for 2^20 samples, the plug-in holds some tens of megabytes;
         // for 2^30, it would ask for tens of gigabytes.
-        const savu::test::ScopedMemoryCeiling ceiling (memoryCeilingBytes);
+        const savu::test::ScopedAddressSpaceLimit limit (memoryCeilingBytes);
+        savu::test::ScopedAllocationCounter allocations;
         EXPECT_NO_THROW (instance.setBlockSize (1 << 30));
-        EXPECT_LT (ceiling.getHeapGrowth(), std::size_t (1) << 30);
+        EXPECT_LT (allocations.getBytes(), 256ull << 20) << "bytes asked for by the preparation";
     }
 
     // The block sizes a host really plays, through the spare channels too.
