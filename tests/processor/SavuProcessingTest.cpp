@@ -208,9 +208,9 @@ TEST_F (SavuProcessingTest, SettingsHandedAfterPreparationHoldFromTheFirstSample
     prepare();
 
     // A preset that a host hands after switching the plug-in on, far from
-    // the defaults in every setting that ramps; all wet. The sound keeps
-    // each value as the parameter holds it, after its round trip through
-    // the normalised range.
+    // the defaults in every setting that ramps; both paths heard. The sound
+    // keeps each value as the parameter holds it, after its round trip
+    // through the normalised range.
     const auto setAndRead = [this] (const juce::String& id, float plainValue)
     {
         set (id, plainValue);
@@ -231,9 +231,14 @@ TEST_F (SavuProcessingTest, SettingsHandedAfterPreparationHoldFromTheFirstSample
     sound.freqShiftHz = setAndRead (ParameterIds::freqShiftFreq, 100.0f);
     sound.pitchShift1Semitones = intervalIndexToSemitones (juce::roundToInt (setAndRead (ParameterIds::pitchNote1, 15.0f)));
     sound.pitchShift2Semitones = intervalIndexToSemitones (juce::roundToInt (setAndRead (ParameterIds::pitchNote2, 3.0f)));
-    const auto preDelaySamples = std::round (setAndRead (ParameterIds::predelayFreeTime, 10.0f) * 0.001f * 48000.0);
-    set (ParameterIds::dryEnabled, 0.0f);
-    const auto wetGain = decibelsToGain (setAndRead (ParameterIds::wet, 0.0f));
+
+    // Shorter than the 10 ms ramps: a pre-delay ramping up from nothing
+    // would let the sine through at once, at a lower pitch, where the right
+    // one stays silent for 3 ms; and the wet path sounds within the ramps of
+    // the branch levels and the tone stages.
+    const auto preDelaySamples = std::round (setAndRead (ParameterIds::predelayFreeTime, 3.0f) * 0.001f * 48000.0);
+    const auto dryGain = decibelsToGain (setAndRead (ParameterIds::dry, -9.0f));
+    const auto wetGain = decibelsToGain (setAndRead (ParameterIds::wet, 3.0f));
 
     // What the wet path sounds like when it has had the settings all along:
     // set before it is prepared, which snaps every ramp.
@@ -249,6 +254,7 @@ TEST_F (SavuProcessingTest, SettingsHandedAfterPreparationHoldFromTheFirstSample
     for (int block = 0; block < 20; ++block)
     {
         auto buffer = sineBlock (512, block * 512);
+        const auto input = buffer;
         auto expected = buffer;
         process (buffer);
 
@@ -257,10 +263,11 @@ TEST_F (SavuProcessingTest, SettingsHandedAfterPreparationHoldFromTheFirstSample
         sound.applyTo (reference);
         reference.process (expected);
 
-        // Doubled on the way out, as every path is.
+        // Both paths at their levels, doubled on the way out.
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < 512; ++i)
-                ASSERT_EQ (buffer.getSample (channel, i), expected.getSample (channel, i) * wetGain * 2.0f)
+                ASSERT_EQ (buffer.getSample (channel, i),
+                           (expected.getSample (channel, i) * wetGain + input.getSample (channel, i) * dryGain) * 2.0f)
                     << "block " << block << ", channel " << channel << ", sample " << i;
     }
 }
