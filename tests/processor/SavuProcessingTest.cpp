@@ -48,7 +48,12 @@ protected:
 
     void set (const juce::String& id, float plainValue)
     {
-        auto* parameter = processor.apvts.getParameter (id);
+        setOn (processor, id, plainValue);
+    }
+
+    static void setOn (SavuAudioProcessor& target, const juce::String& id, float plainValue)
+    {
+        auto* parameter = target.apvts.getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
     }
 
@@ -270,6 +275,137 @@ TEST_F (SavuProcessingTest, SettingsHandedAfterPreparationHoldFromTheFirstSample
                            (expected.getSample (channel, i) * wetGain + input.getSample (channel, i) * dryGain) * 2.0f)
                     << "block " << block << ", channel " << channel << ", sample " << i;
     }
+}
+
+TEST_F (SavuProcessingTest, ALevelChangedAfterTheFirstBlockMovesToItsNewSoundOverTenMilliseconds)
+{
+    struct Change { juce::String id; float from, to; };
+
+    // Each weighs one path that the others leave as it is, so that the
+    // output is the old sound moved towards the new one by the share of
+    // the ramp gone by.
+    for (const auto& change : { Change { ParameterIds::dry, 0.0f, -40.0f },
+                                Change { ParameterIds::dryEnabled, 1.0f, 0.0f },
+                                Change { ParameterIds::wet, 0.0f, -40.0f },
+                                Change { ParameterIds::wetEnabled, 0.0f, 1.0f },
+                                Change { ParameterIds::pitchShift1Gain, 90.0f, 10.0f },
+                                Change { ParameterIds::freqShiftGain, 0.0f, 100.0f } })
+    {
+        SCOPED_TRACE (change.id + " from " + juce::String (change.from) + " to " + juce::String (change.to));
+
+        // One processor changed after its first block, one that keeps the
+        // old value and one that has had the new value from the start.
+        SavuAudioProcessor changed, unchanged, settled;
+        juce::MidiBuffer midi;
+
+        for (auto* p : { &changed, &unchanged, &settled })
+        {
+            p->setRandomSeed (1234567);
+            setOn (*p, change.id, p == &settled ? change.to : change.from);
+            p->prepareToPlay (48000.0, 512);
+
+            auto first = sineBlock (512);
+            p->processBlock (first, midi);
+        }
+
+        setOn (changed, change.id, change.to);
+
+        auto moving = sineBlock (512, 512);
+        auto before = moving, after = moving;
+        changed.processBlock (moving, midi);
+        unchanged.processBlock (before, midi);
+        settled.processBlock (after, midi);
+
+        // How far the output has gone from the old sound towards the new one
+        // over a stretch of the block: 0 not at all, 1 all the way.
+        const auto shareOfTheWay = [&] (int start, int end)
+        {
+            double along = 0.0, whole = 0.0;
+
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                for (int i = start; i < end; ++i)
+                {
+                    const auto difference = (double) after.getSample (channel, i) - before.getSample (channel, i);
+                    along += ((double) moving.getSample (channel, i) - before.getSample (channel, i)) * difference;
+                    whole += difference * difference;
+                }
+            }
+
+            EXPECT_GT (std::sqrt (whole / (2.0 * (end - start))), 1.0e-4) << "the change is heard in samples " << start << " to " << end;
+            return along / whole;
+        };
+
+        // A straight 10 ms ramp (480 samples) has gone (i + 1) / 480 of the
+        // way at sample i: a few samples in, next to nothing; halfway
+        // through, half; after it, all the way.
+        const auto rampShare = [] (int i) { return juce::jmin (1.0, (i + 1) / 480.0); };
+
+        for (const auto& [start, end] : { std::pair { 0, 24 }, std::pair { 228, 252 }, std::pair { 488, 512 } })
+        {
+            const auto share = shareOfTheWay (start, end);
+            EXPECT_GE (share, rampShare (start) - 0.01) << "samples " << start << " to " << end;
+            EXPECT_LE (share, rampShare (end - 1) + 0.01) << "samples " << start << " to " << end;
+        }
+    }
+}
+
+TEST_F (SavuProcessingTest, APreDelayShortenedAfterTheFirstBlockGlidesToItsNewTime)
+{
+    // Only the wet path is heard, through taps that stand still.
+    SavuAudioProcessor gliding, settled;
+    juce::MidiBuffer midi;
+
+    for (auto* p : { &gliding, &settled })
+    {
+        p->setRandomSeed (1234567);
+        setOn (*p, ParameterIds::dryEnabled, 0.0f);
+        setOn (*p, ParameterIds::mod, 0.0f);
+        setOn (*p, ParameterIds::predelayFreeTime, p == &gliding ? 20.0f : 10.0f);
+        p->prepareToPlay (48000.0, 512);
+    }
+
+    // A click of four samples 200 before the end of the first block (read
+    // at twice the speed, a single sample could fall between two reads),
+    // after which the pre-delay of 20 ms becomes 10 ms.
+    constexpr int clickAt = 310;
+
+    const auto onset = [&] (SavuAudioProcessor& p)
+    {
+        juce::AudioBuffer<float> block (2, 512);
+
+        for (int start = 0; start < 8 * 512; start += 512)
+        {
+            block.clear();
+
+            if (start == 0)
+                for (int channel = 0; channel < 2; ++channel)
+                    juce::FloatVectorOperations::fill (block.getWritePointer (channel, clickAt), 1.0f, 4);
+
+            p.processBlock (block, midi);
+
+            for (int i = 0; i < 512; ++i)
+                if (block.getSample (0, i) != 0.0f || block.getSample (1, i) != 0.0f)
+                    return start + i;
+
+            if (start == 0)
+                setOn (p, ParameterIds::predelayFreeTime, 10.0f);
+        }
+
+        return -1;
+    };
+
+    const auto settledOnset = onset (settled);
+    ASSERT_GE (settledOnset, 0);
+
+    // Settled at 10 ms, the click is read 480 samples after it came in:
+    // 278 after the change. Gliding, the delay loses a sample every sample
+    // from the change on, so that the reading runs through the recording at
+    // twice the speed and reaches the click, 760 samples ahead of it at the
+    // change, about 380 samples after the change, while the glide still
+    // runs: some 100 samples after the settled one. A jump would read it
+    // with the settled one, and a pre-delay left at 20 ms 480 samples after.
+    EXPECT_NEAR (onset (gliding) - settledOnset, 100, 2);
 }
 
 TEST_F (SavuProcessingTest, AllBranchLevelsAtZeroLeaveExactlyTheDoubledDrySignal)
