@@ -4,6 +4,7 @@
 #include "processor/SavuAudioProcessor.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TemporaryDataFolders.h"
+#include "tests/support/WaitLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -96,12 +97,12 @@ protected:
 
     /** Processes silent blocks, as a host would while the pre-delay lines
         grow, until they hold a delay of samples; false when they still do
-        not after a few seconds. Meanwhile every block must hold the delay at
-        what the lines have. */
+        not after a wait that a hang alone reaches. Meanwhile every block must
+        hold the delay at what the lines have. */
     bool runUntilLinesHold (SavuAudioProcessor& target, double samples)
     {
         const auto& line = target.getWetSignalProcessor().preDelayLines[0];
-        const auto giveUp = juce::Time::getMillisecondCounter() + 5000;
+        const auto giveUp = savu::test::hangDeadline();
 
         while ((double) line.getMaximumDelaySamples() < samples)
         {
