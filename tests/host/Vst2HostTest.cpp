@@ -4,6 +4,7 @@
 #include "tests/host/RingingTailBypass.h"
 #include "tests/host/Vst2TestHost.h"
 #include "tests/support/TestSignals.h"
+#include "tests/support/WaitLimits.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -427,7 +428,14 @@ TEST (Vst2Host, RatesAndBlockSizesHandedWhileTheAudioThreadPlaysTakeTurnsWithIts
     {
         instance.setSampleRate (change % 3 == 0 ? 96000.0f : (change % 3 == 1 ? 44100.0f : 192000.0f));
         instance.setBlockSize (change % 2 == 0 ? 2 * blockSize : blockSize / 4);
+        const auto blocksBefore = blocks.load();
         std::this_thread::sleep_for (std::chrono::milliseconds (5));
+
+        // However few turns a busy machine gives the audio thread, a whole
+        // block starts after each change (one may have been under way).
+        for (const auto giveUp = savu::test::hangDeadline();
+             blocks.load() < blocksBefore + 2 && juce::Time::getMillisecondCounter() < giveUp;)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
 
     stop = true;
