@@ -19,7 +19,7 @@ using savu::test::pointOnCircle;
 juce::Image snapshotOf (SavuAudioProcessorEditor& editor, const juce::String& name)
 {
     auto& view = editor.getMainComponent();
-    savu::test::pumpMessagesUntil ([&view] { return ! view.getPreDelayNoteSlider().isVisible(); }, 1000);
+    savu::test::pumpMessagesUntil ([&view] { return ! view.getPreDelayNoteSlider().isVisible(); });
 
     auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     EXPECT_TRUE (savu::test::saveSnapshot (image, name + ".png"));

@@ -223,9 +223,7 @@ TEST_F (MainComponentTest, ButtonsAreBoundToTheirSwitchesAndTheLockToNone)
         // A click flips the parameter; the tooltip follows the state.
         const auto before = processor.apvts.getParameter (c.parameterID)->getValue();
         button.triggerClick();
-        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&]
-                                                    { return processor.apvts.getParameter (c.parameterID)->getValue() != before; },
-                                                    1000))
+        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return processor.apvts.getParameter (c.parameterID)->getValue() != before; }))
             << c.parameterID;
 
         button.setState (juce::Button::buttonOver);
@@ -444,7 +442,7 @@ TEST_F (MainComponentTest, TicksWithoutAChangeLeaveTheControlsAlone)
 TEST_F (MainComponentTest, AutomationOnAnotherThreadReachesTheFadersThroughTheTimer)
 {
     // The view's own 40 ms timer, not a tick called here.
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return ! view.getPreDelayNoteSlider().isVisible(); }, 1000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return ! view.getPreDelayNoteSlider().isVisible(); }));
 
     std::thread automation ([this]
     {
@@ -453,15 +451,24 @@ TEST_F (MainComponentTest, AutomationOnAnotherThreadReachesTheFadersThroughTheTi
     });
     automation.join();
 
-    const auto start = juce::Time::getMillisecondCounter();
+    // Counted against a timer of the view's period, which a busy machine
+    // holds up as much as the view's own: the change arrives with the view's
+    // next tick, before this one has ticked more than twice.
+    struct TickCounter final : juce::Timer
+    {
+        void timerCallback() override { ++ticks; }
+        int ticks = 0;
+    } reference;
+
+    reference.startTimer (40);
     EXPECT_TRUE (savu::test::pumpMessagesUntil ([this] { return ! view.getDrySlider().isEnabled()
-                                                                && ! view.getFeedbackSlider().isEnabled(); }, 1000));
-    // Two ticks of 40 ms, with room for a busy test machine.
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 400u);
+                                                                && ! view.getFeedbackSlider().isEnabled(); }));
+    reference.stopTimer();
+    EXPECT_LE (reference.ticks, 2);
 
     std::thread back ([this] { setNormalised ("dryEnabled", 1.0f); });
     back.join();
-    EXPECT_TRUE (savu::test::pumpMessagesUntil ([this] { return view.getDrySlider().isEnabled(); }, 1000));
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([this] { return view.getDrySlider().isEnabled(); }));
 }
 
 TEST_F (MainComponentTest, TheLockButtonLocksTheDryAndWetParametersOnceAndTintsTheFaders)
@@ -560,7 +567,7 @@ TEST_F (MainComponentTest, ADragOnAShiftKnobsTextOutlivesALevelChange)
 
         setNormalised (c.knobID, 0.3f);
         setNormalised (c.levelID, 1.0f);
-        ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return thumbOf (c.knob).isOpaque(); }, 1000));
+        ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return thumbOf (c.knob).isOpaque(); }));
 
         const auto* valueBox = findValueBox (slider);
         ASSERT_NE (valueBox, nullptr);
@@ -579,7 +586,7 @@ TEST_F (MainComponentTest, ADragOnAShiftKnobsTextOutlivesALevelChange)
 
         std::thread automation ([&] { setNormalised (c.levelID, 0.0f); });
         automation.join();
-        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return thumbOf (c.knob).getAlpha() == 26; }, 1000));
+        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return thumbOf (c.knob).getAlpha() == 26; }));
 
         for (const auto up : { 25.0f, 30.0f, 35.0f, 40.0f })
             dragTo (up);
@@ -646,7 +653,7 @@ TEST_F (MainComponentTest, AnOpenTextEditorOutlivesTheFadeOrTintOfItsSlider)
     SKIP_WITHOUT_DISPLAY();
 
     savu::test::SyntheticMouseWindow mouse (view);
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return ! view.getPreDelayNoteSlider().isVisible(); }, 1000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return ! view.getPreDelayNoteSlider().isVisible(); }));
     const auto lockedTint = scaledBy (lookAndFeelThumb(), 0.625f);
 
     struct Case
@@ -679,7 +686,7 @@ TEST_F (MainComponentTest, AnOpenTextEditorOutlivesTheFadeOrTintOfItsSlider)
 
         EXPECT_FALSE (c.applied());
         c.change();
-        EXPECT_TRUE (savu::test::pumpMessagesUntil (c.applied, 1000));
+        EXPECT_TRUE (savu::test::pumpMessagesUntil (c.applied));
 
         // The same box, still editing, in the same editor.
         ASSERT_NE (valueBox, nullptr) << "the value box was replaced";
@@ -867,7 +874,7 @@ TEST_F (MainComponentTest, TheCaptionStaysNarrowWhileTheFadersValueIsTypedWithTh
         // Return, with the pointer still away: the value applies and the
         // caption takes its full width again.
         EXPECT_TRUE (peer->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey)));
-        ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return valueBox == nullptr || ! valueBox->isBeingEdited(); }, 1000));
+        ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return valueBox == nullptr || ! valueBox->isBeingEdited(); }));
         EXPECT_EQ (slider.getTextFromValue (slider.getValue()), typed);
         EXPECT_EQ (c.caption.getBounds(), full) << "after Return";
     }

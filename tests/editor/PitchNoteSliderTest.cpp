@@ -256,9 +256,9 @@ TEST_F (PitchNoteSliderTest, EachChoiceIsOneUndoStep)
     undo.clearUndoHistory();
 
     choose (editor->shift1.getMenu(), "+Perfect 5th");
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return storedValue() == 21; }, 3000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return storedValue() == 21; }));
     choose (editor->shift1.getMenu(), "-minor 3rd");
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return storedValue() == 9; }, 3000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return storedValue() == 9; }));
 
     ASSERT_TRUE (undo.undo());
     EXPECT_EQ (value(), 21);
@@ -272,11 +272,11 @@ TEST_F (PitchNoteSliderTest, EachChoiceIsOneUndoStep)
 TEST_F (PitchNoteSliderTest, AChangeFromAnotherThreadReachesTheMenuOnTheMessageThread)
 {
     setFromAnotherThread ("pitchNote2", { 5 });
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return tickedEntry (editor->shift2.getMenu()) == "-Perfect 5th"; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return tickedEntry (editor->shift2.getMenu()) == "-Perfect 5th"; }));
 
     // A burst ends on its last value.
     setFromAnotherThread ("pitchNote2", { 3, 7, 11 });
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return tickedEntry (editor->shift2.getMenu()) == "-minor 2nd"; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return tickedEntry (editor->shift2.getMenu()) == "-minor 2nd"; }));
     pumpMessagesFor (100);
     EXPECT_EQ (tickedEntry (editor->shift2.getMenu()), "-minor 2nd");
     EXPECT_EQ (entriesOf (editor->shift2.getMenu()).size(), 29u);
@@ -327,7 +327,7 @@ TEST_F (PitchNoteSliderTest, ItsCallbackOnAnotherThreadTakesNoLockAndAllocatesNo
 
     // The menu is the message thread's: the other thread left it alone.
     EXPECT_EQ (tickedEntry (shift.getMenu()), "+1 Octave");
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return tickedEntry (shift.getMenu()) == "-minor 3rd"; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return tickedEntry (shift.getMenu()) == "-minor 3rd"; }));
     EXPECT_EQ (entriesOf (shift.getMenu()).size(), 29u);
 }
 
@@ -368,8 +368,8 @@ TEST_F (PitchNoteSliderTest, KnobsComingAndGoingWhileAutomationRunsNeverCrash)
         return juce::roundToInt (parameter (id).convertFrom0to1 (parameter (id).getValue()));
     };
     const auto names = PitchNoteSlider::getIntervalMenuNames();
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return tickedEntry (editor->shift1.getMenu()) == names[interval ("pitchNote1")]; }, 2000));
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return tickedEntry (editor->shift2.getMenu()) == names[interval ("pitchNote2")]; }, 2000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return tickedEntry (editor->shift1.getMenu()) == names[interval ("pitchNote1")]; }));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return tickedEntry (editor->shift2.getMenu()) == names[interval ("pitchNote2")]; }));
 }
 
 TEST_F (PitchNoteSliderTest, ADestroyedKnobIsNeitherPolledNorCalledByTheTree)
@@ -385,7 +385,7 @@ TEST_F (PitchNoteSliderTest, ADestroyedKnobIsNeitherPolledNorCalledByTheTree)
     pumpMessagesFor (3 * ov::pluginCore::ParameterValueHandover::pollIntervalMs);
     parameter ("pitchNote1").setValueNotifyingHost (parameter ("pitchNote1").convertTo0to1 (13.0f));
     setFromAnotherThread ("pitchNote1", { 14 });
-    EXPECT_TRUE (pumpMessagesUntil ([this] { return tickedEntry (editor->shift1.getMenu()) == "+10 cents"; }, 2000));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return tickedEntry (editor->shift1.getMenu()) == "+10 cents"; }));
 }
 
 //==============================================================================
@@ -512,8 +512,8 @@ TEST_F (PitchNoteSliderMouseTest, PickingFromTheOpenMenuSetsTheIntervalInOneGest
     menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 
     // The item's action runs once the menu has closed.
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return editor->shift1.getSlider().getValue() == 0.0; }, 2000));
-    EXPECT_TRUE (pumpMessagesUntil ([this] { return openMenu() == nullptr; }, 2000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return editor->shift1.getSlider().getValue() == 0.0; }));
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return openMenu() == nullptr; }));
     EXPECT_EQ (tickedEntry (editor->shift1.getMenu()), "-1 Octave");
     EXPECT_FLOAT_EQ (parameter ("pitchNote1").getValue(), 0.0f);
     EXPECT_EQ (gestures.begun, 1);

@@ -204,7 +204,7 @@ TEST_F (SavuAudioProcessorEditorTest, ClosingTheEditorClosesAnOpenMenuBeforeItsL
     mouse->click (valueBox.getCentre().toFloat());
 
     auto* modal = juce::ModalComponentManager::getInstance();
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([modal] { return modal->getNumModalComponents() > 0; }, 1000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([modal] { return modal->getNumModalComponents() > 0; }));
     juce::Component::SafePointer<juce::Component> menu (modal->getModalComponent (0));
     ASSERT_NE (menu, nullptr);
     ASSERT_TRUE (menu->isVisible());
@@ -221,7 +221,7 @@ TEST_F (SavuAudioProcessorEditorTest, ClosingTheEditorClosesAnOpenMenuBeforeItsL
     EXPECT_EQ (witness.watched, nullptr);
 
     // The menu window goes once the message loop has run.
-    savu::test::pumpMessagesUntil ([&menu] { return menu == nullptr; }, 1000);
+    savu::test::pumpMessagesUntil ([&menu] { return menu == nullptr; });
     EXPECT_EQ (modal->getNumModalComponents(), 0);
 
     if (menu != nullptr)

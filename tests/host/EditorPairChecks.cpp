@@ -2,6 +2,7 @@
 
 #include "pluginCore/gui/platform/PluginMoveDetector.h"
 #include "tests/support/SnapshotFiles.h"
+#include "tests/support/WaitLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,9 @@ namespace savu::test
 {
 namespace
 {
-// An instrumented plug-in answers several times slower.
-constexpr int changeTimeoutMs = sanitizedBuild ? 20000 : 3000;
+// An instrumented plug-in on a busy machine answers many times slower: only
+// a hang may end a wait for a change.
+constexpr int changeTimeoutMs = hangTimeoutMs;
 // Time for the plug-in to take in the pointer's arrival and draw it: a
 // control's hover fades in and out over 160 ms.
 constexpr int settleMs = sanitizedBuild ? 1000 : 300;
@@ -148,12 +150,13 @@ void expectOnlyTheEditorUnderThePointerShowsItsHintAndHover (EditorPair& pair)
 
         movePointer (pair, order.front, order.other, modKnobCentre);
 
-        // The footer shows a hint at its next poll; the knob's hover fades in.
+        // The footer shows a hint at its next poll; the knob's hover fades in,
+        // over ticks of a timer that a busy machine holds up.
         pair.runUntil ([&]
         {
             const auto now = pair.capture (order.other);
-            return countDifferingPixels (before[order.other], now, footerHintArea) > 0
-                && countDifferingPixels (before[order.other], now, modKnobArea) > 0;
+            return countDifferingPixels (before[order.other], now, footerHintArea) > 150
+                && countDifferingPixels (before[order.other], now, modKnobArea) > 200;
         }, changeTimeoutMs);
         pair.runFor (settleMs);
         const juce::Image after[] { pair.capture (0), pair.capture (1) };

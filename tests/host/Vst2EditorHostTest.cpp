@@ -7,6 +7,7 @@
 #include "tests/host/EditorPairChecks.h"
 #include "tests/host/Vst2TestHost.h"
 #include "tests/support/SnapshotFiles.h"
+#include "tests/support/WaitLimits.h"
 
 #include <juce_core/juce_core.h>
 
@@ -125,7 +126,7 @@ public:
                 pluginWindows[i] = server.findInnermostViewableWindow (hostWindows[i]->window, defaultEditorWidth, defaultEditorHeight);
                 shown = pluginWindows[i] != 0 ? server.capture (pluginWindows[i]) : juce::Image();
                 return savu::test::showsEditorHeader (shown);
-            }, savu::test::sanitizedBuild ? 20000 : 5000);
+            }, savu::test::hangTimeoutMs);
 
             ASSERT_NE (pluginWindows[i], 0u);
             ASSERT_TRUE (painted);
@@ -240,7 +241,7 @@ TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTen
             savu::test::XWindow pluginWindow = 0;
             juce::Image shown;
 
-            for (int attempt = 0; attempt < 300; ++attempt)
+            for (const auto giveUp = savu::test::hangDeadline(); juce::Time::getMillisecondCounter() < giveUp;)
             {
                 plugin->dispatch (effEditIdle);
                 pluginWindow = server.findInnermostViewableWindow (host.window, defaultEditorWidth, defaultEditorHeight);
@@ -266,7 +267,8 @@ TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTen
             plugin->dispatch (effEditClose);
 
             // Closed: the plug-in took its window out of the host's, which stays.
-            for (int attempt = 0; attempt < 200 && ! server.childrenOf (host.window).isEmpty(); ++attempt)
+            for (const auto giveUp = savu::test::hangDeadline();
+                 ! server.childrenOf (host.window).isEmpty() && juce::Time::getMillisecondCounter() < giveUp;)
                 juce::Thread::sleep (10);
 
             EXPECT_TRUE (server.childrenOf (host.window).isEmpty());
@@ -283,7 +285,8 @@ TEST (Vst2EditorHost, OpensItsEditorInTheHostsWindowWhileAudioRunsAndClosesItTen
         }
         else
         {
-            for (int attempt = 0; attempt < 200 && countWindows() != windowsAfterFirstRound; ++attempt)
+            for (const auto giveUp = savu::test::hangDeadline();
+                 countWindows() != windowsAfterFirstRound && juce::Time::getMillisecondCounter() < giveUp;)
                 juce::Thread::sleep (10);
 
             EXPECT_EQ (countWindows(), windowsAfterFirstRound);

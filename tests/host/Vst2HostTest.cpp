@@ -7,6 +7,7 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ScopedAddressSpaceLimit.h"
 #include "tests/support/TestSignals.h"
+#include "tests/support/WaitLimits.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -860,7 +861,7 @@ TEST (Vst2Host, RatesAndBlockSizesHandedWhileTheAudioThreadPlaysTakeTurnsWithIts
     const auto audioPlaysOn = [&]
     {
         const auto target = blocks.load() + 2;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (savu::test::hangTimeoutMs);
 
         while (blocks.load() < target && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for (std::chrono::microseconds (200));

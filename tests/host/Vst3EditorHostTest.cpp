@@ -26,8 +26,9 @@ namespace
 {
 constexpr int blockSize = 512;
 
-// An instrumented plug-in paints several times slower.
-constexpr int paintTimeoutMs = savu::test::sanitizedBuild ? 20000 : 5000;
+// An instrumented plug-in on a busy machine paints many times slower: only a
+// hang may end a wait for a paint.
+constexpr int paintTimeoutMs = savu::test::hangTimeoutMs;
 
 /** A host's editor window on the screen, and the plug-in's own window
     embedded in it. */
@@ -259,7 +260,7 @@ void expectOtherEditorAnswersAfterClosing (int editorToClose)
             }, paintTimeoutMs)) << changedMenuPixels << " pixels below the presets button still differ";
         }
 
-        pumpMessagesUntil ([&] { return pair.getNumAudioBlocks() > blocksBefore + 5; }, 2000);
+        pumpMessagesUntil ([&] { return pair.getNumAudioBlocks() > blocksBefore + 5; });
         EXPECT_GT (pair.getNumAudioBlocks(), blocksBefore + 5);
     }
 
@@ -329,7 +330,7 @@ TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTen
             clients = { shown.hostWindow, shown.pluginWindow };
         }
 
-        savu::test::pumpMessagesUntil ([&] { return audio.getNumBlocks() > blocksBefore + 5; }, 2000);
+        savu::test::pumpMessagesUntil ([&] { return audio.getNumBlocks() > blocksBefore + 5; });
         EXPECT_GT (audio.getNumBlocks(), blocksBefore + 5);
 
         editor.reset();
@@ -340,7 +341,7 @@ TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTen
         if (round == 0)
             windowsAfterFirstRound = countWindows();
         else
-            EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return countWindows() == windowsAfterFirstRound; }, 2000))
+            EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return countWindows() == windowsAfterFirstRound; }))
                 << countWindows() << " windows, " << windowsAfterFirstRound << " after the first round";
 
         if (round == 1)
@@ -484,7 +485,7 @@ TEST (Vst3EditorHost, AClickThatThePlugInsOwnCallsReadIsHandledByTheHostsNextTur
     server.sendPress (window, presetsButtonCentre);
 
     auto quiet = false;
-    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+    const auto deadline = hangDeadline();
 
     while (! (quiet = ! plugin.isXConnectionReadable()) && juce::Time::getMillisecondCounter() < deadline)
     {

@@ -1,5 +1,6 @@
 #include "processor/PreDelayLineGrower.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/WaitLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,11 @@ void prepareLines (Lines& lines, int size)
     }
 }
 
-/** Polls, as an audio thread would once a block, until done() or a few seconds have passed. */
+/** Polls, as an audio thread would once a block, until done(); false only
+    after a wait that a hang alone reaches. */
 bool pollUntil (const std::function<bool()>& done)
 {
-    const auto giveUp = juce::Time::getMillisecondCounter() + 5000;
+    const auto giveUp = savu::test::hangDeadline();
 
     while (! done())
     {

@@ -4,6 +4,7 @@
 #include "processor/SavuAudioProcessor.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/TemporaryDataFolders.h"
+#include "tests/support/WaitLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,12 @@ protected:
 
     void set (const juce::String& id, float plainValue)
     {
-        auto* parameter = processor.apvts.getParameter (id);
+        setOn (processor, id, plainValue);
+    }
+
+    static void setOn (SavuAudioProcessor& target, const juce::String& id, float plainValue)
+    {
+        auto* parameter = target.apvts.getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
     }
 
@@ -91,12 +97,12 @@ protected:
 
     /** Processes silent blocks, as a host would while the pre-delay lines
         grow, until they hold a delay of samples; false when they still do
-        not after a few seconds. Meanwhile every block must hold the delay at
-        what the lines have. */
+        not after a wait that a hang alone reaches. Meanwhile every block must
+        hold the delay at what the lines have. */
     bool runUntilLinesHold (SavuAudioProcessor& target, double samples)
     {
         const auto& line = target.getWetSignalProcessor().preDelayLines[0];
-        const auto giveUp = juce::Time::getMillisecondCounter() + 5000;
+        const auto giveUp = savu::test::hangDeadline();
 
         while ((double) line.getMaximumDelaySamples() < samples)
         {
@@ -208,9 +214,9 @@ TEST_F (SavuProcessingTest, SettingsHandedAfterPreparationHoldFromTheFirstSample
     prepare();
 
     // A preset that a host hands after switching the plug-in on, far from
-    // the defaults in every setting that ramps; all wet. The sound keeps
-    // each value as the parameter holds it, after its round trip through
-    // the normalised range.
+    // the defaults in every setting that ramps; both paths heard. The sound
+    // keeps each value as the parameter holds it, after its round trip
+    // through the normalised range.
     const auto setAndRead = [this] (const juce::String& id, float plainValue)
     {
         set (id, plainValue);
@@ -231,9 +237,14 @@ TEST_F (SavuProcessingTest, SettingsHandedAfterPreparationHoldFromTheFirstSample
     sound.freqShiftHz = setAndRead (ParameterIds::freqShiftFreq, 100.0f);
     sound.pitchShift1Semitones = intervalIndexToSemitones (juce::roundToInt (setAndRead (ParameterIds::pitchNote1, 15.0f)));
     sound.pitchShift2Semitones = intervalIndexToSemitones (juce::roundToInt (setAndRead (ParameterIds::pitchNote2, 3.0f)));
-    const auto preDelaySamples = std::round (setAndRead (ParameterIds::predelayFreeTime, 10.0f) * 0.001f * 48000.0);
-    set (ParameterIds::dryEnabled, 0.0f);
-    const auto wetGain = decibelsToGain (setAndRead (ParameterIds::wet, 0.0f));
+
+    // Shorter than the 10 ms ramps: a pre-delay ramping up from nothing
+    // would let the sine through at once, at a lower pitch, where the right
+    // one stays silent for 3 ms; and the wet path sounds within the ramps of
+    // the branch levels and the tone stages.
+    const auto preDelaySamples = std::round (setAndRead (ParameterIds::predelayFreeTime, 3.0f) * 0.001f * 48000.0);
+    const auto dryGain = decibelsToGain (setAndRead (ParameterIds::dry, -9.0f));
+    const auto wetGain = decibelsToGain (setAndRead (ParameterIds::wet, 3.0f));
 
     // What the wet path sounds like when it has had the settings all along:
     // set before it is prepared, which snaps every ramp.
@@ -249,6 +260,7 @@ TEST_F (SavuProcessingTest, SettingsHandedAfterPreparationHoldFromTheFirstSample
     for (int block = 0; block < 20; ++block)
     {
         auto buffer = sineBlock (512, block * 512);
+        const auto input = buffer;
         auto expected = buffer;
         process (buffer);
 
@@ -257,12 +269,144 @@ TEST_F (SavuProcessingTest, SettingsHandedAfterPreparationHoldFromTheFirstSample
         sound.applyTo (reference);
         reference.process (expected);
 
-        // Doubled on the way out, as every path is.
+        // Both paths at their levels, doubled on the way out.
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < 512; ++i)
-                ASSERT_EQ (buffer.getSample (channel, i), expected.getSample (channel, i) * wetGain * 2.0f)
+                ASSERT_EQ (buffer.getSample (channel, i),
+                           (expected.getSample (channel, i) * wetGain + input.getSample (channel, i) * dryGain) * 2.0f)
                     << "block " << block << ", channel " << channel << ", sample " << i;
     }
+}
+
+TEST_F (SavuProcessingTest, ALevelChangedAfterTheFirstBlockMovesToItsNewSoundOverTenMilliseconds)
+{
+    struct Change { juce::String id; float from, to; };
+
+    // Each weighs one path that the others leave as it is, so that the
+    // output is the old sound moved towards the new one by the share of
+    // the ramp gone by.
+    for (const auto& change : { Change { ParameterIds::dry, 0.0f, -40.0f },
+                                Change { ParameterIds::dryEnabled, 1.0f, 0.0f },
+                                Change { ParameterIds::wet, 0.0f, -40.0f },
+                                Change { ParameterIds::wetEnabled, 0.0f, 1.0f },
+                                Change { ParameterIds::pitchShift1Gain, 90.0f, 10.0f },
+                                Change { ParameterIds::freqShiftGain, 0.0f, 100.0f } })
+    {
+        SCOPED_TRACE (change.id + " from " + juce::String (change.from) + " to " + juce::String (change.to));
+
+        // One processor changed after its first block, one that keeps the
+        // old value and one that has had the new value from the start.
+        SavuAudioProcessor changed, unchanged, settled;
+        juce::MidiBuffer midi;
+
+        for (auto* p : { &changed, &unchanged, &settled })
+        {
+            p->setRandomSeed (1234567);
+            setOn (*p, change.id, p == &settled ? change.to : change.from);
+            p->prepareToPlay (48000.0, 512);
+
+            auto first = sineBlock (512);
+            p->processBlock (first, midi);
+        }
+
+        setOn (changed, change.id, change.to);
+
+        auto moving = sineBlock (512, 512);
+        auto before = moving, after = moving;
+        changed.processBlock (moving, midi);
+        unchanged.processBlock (before, midi);
+        settled.processBlock (after, midi);
+
+        // How far the output has gone from the old sound towards the new one
+        // over a stretch of the block: 0 not at all, 1 all the way.
+        const auto shareOfTheWay = [&] (int start, int end)
+        {
+            double along = 0.0, whole = 0.0;
+
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                for (int i = start; i < end; ++i)
+                {
+                    const auto difference = (double) after.getSample (channel, i) - before.getSample (channel, i);
+                    along += ((double) moving.getSample (channel, i) - before.getSample (channel, i)) * difference;
+                    whole += difference * difference;
+                }
+            }
+
+            EXPECT_GT (std::sqrt (whole / (2.0 * (end - start))), 1.0e-4) << "the change is heard in samples " << start << " to " << end;
+            return along / whole;
+        };
+
+        // A straight 10 ms ramp (480 samples) has gone (i + 1) / 480 of the
+        // way at sample i: a few samples in, next to nothing; halfway
+        // through, half; after it, all the way.
+        const auto rampShare = [] (int i) { return juce::jmin (1.0, (i + 1) / 480.0); };
+
+        for (const auto& [start, end] : { std::pair { 0, 24 }, std::pair { 228, 252 }, std::pair { 488, 512 } })
+        {
+            const auto share = shareOfTheWay (start, end);
+            EXPECT_GE (share, rampShare (start) - 0.01) << "samples " << start << " to " << end;
+            EXPECT_LE (share, rampShare (end - 1) + 0.01) << "samples " << start << " to " << end;
+        }
+    }
+}
+
+TEST_F (SavuProcessingTest, APreDelayShortenedAfterTheFirstBlockGlidesToItsNewTime)
+{
+    // Only the wet path is heard, through taps that stand still.
+    SavuAudioProcessor gliding, settled;
+    juce::MidiBuffer midi;
+
+    for (auto* p : { &gliding, &settled })
+    {
+        p->setRandomSeed (1234567);
+        setOn (*p, ParameterIds::dryEnabled, 0.0f);
+        setOn (*p, ParameterIds::mod, 0.0f);
+        setOn (*p, ParameterIds::predelayFreeTime, p == &gliding ? 20.0f : 10.0f);
+        p->prepareToPlay (48000.0, 512);
+    }
+
+    // A click of four samples 200 before the end of the first block (read
+    // at twice the speed, a single sample could fall between two reads),
+    // after which the pre-delay of 20 ms becomes 10 ms.
+    constexpr int clickAt = 310;
+
+    const auto onset = [&] (SavuAudioProcessor& p)
+    {
+        juce::AudioBuffer<float> block (2, 512);
+
+        for (int start = 0; start < 8 * 512; start += 512)
+        {
+            block.clear();
+
+            if (start == 0)
+                for (int channel = 0; channel < 2; ++channel)
+                    juce::FloatVectorOperations::fill (block.getWritePointer (channel, clickAt), 1.0f, 4);
+
+            p.processBlock (block, midi);
+
+            for (int i = 0; i < 512; ++i)
+                if (block.getSample (0, i) != 0.0f || block.getSample (1, i) != 0.0f)
+                    return start + i;
+
+            if (start == 0)
+                setOn (p, ParameterIds::predelayFreeTime, 10.0f);
+        }
+
+        return -1;
+    };
+
+    const auto settledOnset = onset (settled);
+    ASSERT_GE (settledOnset, 0);
+
+    // Settled at 10 ms, the click is read 480 samples after it came in:
+    // 278 after the change. Gliding, the delay loses a sample every sample
+    // from the change on, so that the reading runs through the recording at
+    // twice the speed and reaches the click, 760 samples ahead of it at the
+    // change, about 380 samples after the change, while the glide still
+    // runs: some 100 samples after the settled one. A jump would read it
+    // with the settled one, and a pre-delay left at 20 ms 480 samples after.
+    EXPECT_NEAR (onset (gliding) - settledOnset, 100, 2);
 }
 
 TEST_F (SavuProcessingTest, AllBranchLevelsAtZeroLeaveExactlyTheDoubledDrySignal)

@@ -2,6 +2,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
+#include <memory>
+
 namespace juce
 {
 // The build leaves JUCE_MODAL_LOOPS_PERMITTED off, as a plug-in should, which
@@ -33,7 +36,14 @@ bool pumpMessagesUntil (const std::function<bool()>& condition, int timeoutMs)
 
 void pumpMessagesFor (int milliseconds)
 {
-    pumpMessagesUntil ([] { return false; }, milliseconds);
+    // A thread that a busy machine holds up may find its time over before it
+    // has run anything: what was posted before the call still runs. The
+    // queue runs in order, so once the marker has run, so has all of that.
+    const auto markerRan = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([markerRan] { markerRan->store (true); });
+
+    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (juce::jmax (0, milliseconds));
+    pumpMessagesUntil ([&] { return markerRan->load() && juce::Time::getMillisecondCounter() > end; });
 }
 
 bool runOneTurn()

@@ -186,6 +186,7 @@ TEST_P (UndoAfterAGestureTest, UndoRestoresTheDraggedValueAloneAndKeepsTheAutoma
     {
         HostAutomation automation (processor, GetParam().automation);
         pumpMessagesFor (600);
+        automation.waitForRounds (1); // however little time a busy machine gave it
     }
 
     pumpMessagesFor (300);

@@ -421,7 +421,7 @@ TEST_F (PresetsManagerTest, DirtyChangesFromOtherThreadsReachListenersOnTheMessa
     EXPECT_TRUE (manager().isDirty());
     EXPECT_TRUE (listener.events.isEmpty()) << "called before the message thread ran";
 
-    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return ! listener.events.isEmpty(); }, 2000));
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return ! listener.events.isEmpty(); }));
     EXPECT_EQ (listener.events, juce::StringArray ("dirty:1"));
 
     // Set and cleared again before the message thread looks: nothing to tell.
@@ -465,7 +465,7 @@ TEST_F (PresetsManagerTest, MarkingDirtyOnAnotherThreadTakesNoLockAndAllocatesNo
     EXPECT_EQ (locks, 0);
 
     EXPECT_TRUE (manager().isDirty());
-    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return ! listener.events.isEmpty(); }, 2000));
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return ! listener.events.isEmpty(); }));
     EXPECT_EQ (listener.events, juce::StringArray ("dirty:1"));
     EXPECT_FALSE (listener.calledOffTheMessageThread);
     manager().removeListener (&listener);
@@ -483,7 +483,7 @@ TEST_F (PresetsManagerTest, AListenerRemovedBeforeTheUpdateIsNeverCalled)
     listener.reset();
 
     presetsListener.events.clear();
-    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return ! presetsListener.events.isEmpty(); }, 2000));
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return ! presetsListener.events.isEmpty(); }));
     EXPECT_EQ (presetsListener.events, juce::StringArray ("dirty:1"));
 }
 
@@ -504,7 +504,7 @@ TEST_F (PresetsManagerTest, ChangesFromOtherThreadsStillArriveAfterTheLastListen
     {
         listener.events.clear();
         runOnOtherThread ([this, isDirty] { manager().setDirty (isDirty); });
-        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return ! listener.events.isEmpty(); }, 2000)) << isDirty;
+        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return ! listener.events.isEmpty(); })) << isDirty;
         EXPECT_EQ (listener.events, juce::StringArray ("dirty:" + juce::String (isDirty ? 1 : 0)));
     }
 
@@ -529,7 +529,7 @@ TEST_F (PresetsManagerTest, AHostRestoreTellsListenersOfTheRestoredPresetOnTheMe
     EXPECT_EQ (manager().getCurrentPresetFile(), preset);
     EXPECT_TRUE (listener.events.isEmpty()) << "called on the host's thread";
 
-    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return listener.events.contains ("loaded:Restored.tpreset"); }, 2000));
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return listener.events.contains ("loaded:Restored.tpreset"); }));
     EXPECT_FALSE (listener.calledOffTheMessageThread);
 
     // On the message thread the listeners hear of it before restore returns.

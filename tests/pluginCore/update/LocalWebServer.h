@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/WaitLimits.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -66,8 +68,9 @@ public:
     /** Every request received so far, oldest first. */
     std::vector<Request> getRequests() const;
 
-    /** Waits until at least count requests arrived; false when the time ran out. */
-    bool waitForRequests (size_t count, int timeoutMs) const;
+    /** Waits until at least count requests arrived; false when the time ran
+        out (by default a hang's). */
+    bool waitForRequests (size_t count, int timeoutMs = hangTimeoutMs) const;
 
     /** Why the server did not start, when it did not. */
     const juce::String& getStartError() const noexcept { return startError; }

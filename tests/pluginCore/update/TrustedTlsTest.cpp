@@ -153,13 +153,13 @@ TEST_F (TrustedTlsTest, UpdateCheckAndChangeLogOverHttps)
         ASSERT_TRUE (checker.setUpdateUrl (juce::URL (secureOrigin() + "/releaseNotes/savu")));
 
         ASSERT_TRUE (checker.startVersionCheck());
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return listener.versionResults > 0; }, 10000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return listener.versionResults > 0; }));
         EXPECT_TRUE (listener.newer);
         EXPECT_EQ (listener.releaseDate, 1234);
 
-        ASSERT_TRUE (checker.waitForThreadToExit (1000));
+        ASSERT_TRUE (checker.waitForThreadToExit (savu::test::hangTimeoutMs));
         ASSERT_TRUE (checker.startChangeLogFetch());
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return listener.changeLogResults > 0; }, 10000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return listener.changeLogResults > 0; }));
         EXPECT_EQ (listener.changeLog, "Secure log");
         return;
     }
@@ -202,7 +202,7 @@ TEST_F (TrustedTlsTest, RedirectsNeverLeaveHttpsForPlainHttp)
         checker.addListener (&listener);
         ASSERT_TRUE (checker.setUpdateUrl (juce::URL (secureOrigin() + "/releaseNotes/savu")));
         ASSERT_TRUE (checker.startVersionCheck());
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return listener.versionResults > 0; }, 10000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return listener.versionResults > 0; }));
         EXPECT_FALSE (listener.newer);
         return;
     }

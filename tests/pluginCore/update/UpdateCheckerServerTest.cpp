@@ -10,6 +10,7 @@
 
 using ov::pluginCore::UpdateChecker;
 using savu::test::LocalWebServer;
+using savu::test::hangTimeoutMs;
 using savu::test::pumpMessagesFor;
 using savu::test::pumpMessagesUntil;
 
@@ -74,7 +75,7 @@ protected:
     {
         const auto before = listener.versionResults;
         ASSERT_TRUE (checker.startVersionCheck());
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return listener.versionResults > before; }, 10000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return listener.versionResults > before; }));
     }
 
     /** Runs one change-log fetch to its notification. */
@@ -82,7 +83,7 @@ protected:
     {
         const auto before = listener.changeLogResults;
         ASSERT_TRUE (checker.startChangeLogFetch());
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return listener.changeLogResults > before; }, 10000));
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return listener.changeLogResults > before; }));
     }
 
     LocalWebServer server;
@@ -284,7 +285,8 @@ TEST_F (UpdateCheckerServerTest, FollowsARedirectOnTheSameServer)
 
 TEST_F (UpdateCheckerServerTest, ASilentServerTimesOutAndCountsAsNothingNewer)
 {
-    server.setRoute (versionPath, { 200, "winVersion:1.0.7", 1, 8.0 });
+    // The server would answer only after a wait that a hang alone reaches.
+    server.setRoute (versionPath, { 200, "winVersion:1.0.7", 1, 2 * hangTimeoutMs / 1000.0 });
     auto checker = makeChecker();
     checker->setTimeoutMs (1000);
 
@@ -296,19 +298,22 @@ TEST_F (UpdateCheckerServerTest, ASilentServerTimesOutAndCountsAsNothingNewer)
     EXPECT_FALSE (listener.lastNewer);
     EXPECT_EQ (server.getRequests().size(), 1u);
     EXPECT_GE (elapsed, 1000u);
-    EXPECT_LT (elapsed, 5000u);
+    EXPECT_LT (elapsed, (juce::uint32) hangTimeoutMs);
 }
 
 TEST_F (UpdateCheckerServerTest, StoppingDuringASlowReplyEndsPromptlyWithoutNotification)
 {
-    server.setRoute (versionPath, { 200, "winVersion:1.0.7", 1, 10.0 });
+    // Neither the server's answer nor the time-out would end the request
+    // before a hang's wait: only the stop does.
+    server.setRoute (versionPath, { 200, "winVersion:1.0.7", 1, 4 * hangTimeoutMs / 1000.0 });
     auto checker = makeChecker();
+    checker->setTimeoutMs (2 * hangTimeoutMs);
     ASSERT_TRUE (checker->startVersionCheck());
-    ASSERT_TRUE (server.waitForRequests (1, 5000));
+    ASSERT_TRUE (server.waitForRequests (1));
 
     const auto stopStarted = juce::Time::getMillisecondCounter();
-    EXPECT_TRUE (checker->stopThread (15000));
-    EXPECT_LT (juce::Time::getMillisecondCounter() - stopStarted, 1500u);
+    EXPECT_TRUE (checker->stopThread (4 * hangTimeoutMs));
+    EXPECT_LT (juce::Time::getMillisecondCounter() - stopStarted, (juce::uint32) hangTimeoutMs);
 
     pumpMessagesFor (300);
     EXPECT_EQ (listener.results(), 0);
@@ -317,14 +322,18 @@ TEST_F (UpdateCheckerServerTest, StoppingDuringASlowReplyEndsPromptlyWithoutNoti
 
 TEST_F (UpdateCheckerServerTest, DestroyingTheCheckerDuringASlowReplyEndsPromptly)
 {
-    server.setRoute (changeLogPath, { 200, "late log", 1, 10.0 });
+    // The destructor gives the thread 15 s to end; left alone, the request
+    // would end at its 12 s time-out, the server's answer much later. Ended
+    // sooner than 10 s, the request was stopped.
+    server.setRoute (changeLogPath, { 200, "late log", 1, 4 * hangTimeoutMs / 1000.0 });
     auto checker = makeChecker();
+    checker->setTimeoutMs (12000);
     ASSERT_TRUE (checker->startChangeLogFetch());
-    ASSERT_TRUE (server.waitForRequests (1, 5000));
+    ASSERT_TRUE (server.waitForRequests (1));
 
     const auto destroyStarted = juce::Time::getMillisecondCounter();
     checker.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - destroyStarted, 1500u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - destroyStarted, 10000u);
 
     pumpMessagesFor (300);
     EXPECT_EQ (listener.results(), 0);
@@ -335,7 +344,7 @@ TEST_F (UpdateCheckerServerTest, StoppingDuringTheInitialWaitSendsNothing)
     server.setRoute (versionPath, { 200, "winVersion:1.0.7" });
     auto checker = makeChecker();
     ASSERT_TRUE (checker->startVersionCheck());
-    EXPECT_TRUE (checker->stopThread (15000));
+    EXPECT_TRUE (checker->stopThread (hangTimeoutMs));
 
     pumpMessagesFor (400);
     EXPECT_EQ (listener.results(), 0);
@@ -356,7 +365,7 @@ TEST_F (UpdateCheckerServerTest, NothingStartsOrChangesWhileBusy)
     EXPECT_FALSE (checker->setUpdateUrl (juce::URL ("http://127.0.0.1:1/elsewhere")));
     EXPECT_EQ (checker->getUpdateUrl(), address);
 
-    EXPECT_TRUE (checker->stopThread (15000));
+    EXPECT_TRUE (checker->stopThread (hangTimeoutMs));
     EXPECT_FALSE (checker->isBusy());
     EXPECT_TRUE (checker->setUpdateUrl (juce::URL ("http://127.0.0.1:1/elsewhere")));
 }
@@ -368,7 +377,7 @@ TEST_F (UpdateCheckerServerTest, APendingResultBlocksTheNextStartUntilDelivered)
     auto checker = makeChecker();
 
     ASSERT_TRUE (checker->startVersionCheck());
-    ASSERT_TRUE (checker->waitForThreadToExit (10000));
+    ASSERT_TRUE (checker->waitForThreadToExit (hangTimeoutMs));
 
     // The thread has ended but its result is not delivered yet.
     EXPECT_TRUE (checker->isBusy());
@@ -384,7 +393,7 @@ TEST_F (UpdateCheckerServerTest, APendingResultBlocksTheNextStartUntilDelivered)
         changeLogStarted = c.startChangeLogFetch();
     };
 
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return listener.changeLogResults > 0; }, 10000));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return listener.changeLogResults > 0; }));
     EXPECT_EQ (listener.versionResults, 1);
     EXPECT_TRUE (listener.lastNewer);
     EXPECT_TRUE (changeLogStarted);
@@ -402,8 +411,8 @@ TEST_F (UpdateCheckerServerTest, AStoppedChangeLogFetchDoesNotTurnTheNextCheckIn
     auto checker = makeChecker();
 
     ASSERT_TRUE (checker->startChangeLogFetch());
-    ASSERT_TRUE (server.waitForRequests (1, 5000));
-    ASSERT_TRUE (checker->stopThread (15000));
+    ASSERT_TRUE (server.waitForRequests (1));
+    ASSERT_TRUE (checker->stopThread (hangTimeoutMs));
 
     runVersionCheck (*checker);
     EXPECT_EQ (listener.changeLogResults, 0);

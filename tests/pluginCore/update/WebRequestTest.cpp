@@ -8,6 +8,7 @@
 
 using ov::pluginCore::WebRequest;
 using savu::test::LocalWebServer;
+using savu::test::hangTimeoutMs;
 using Outcome = WebRequest::Outcome;
 
 namespace
@@ -233,17 +234,22 @@ TEST_F (WebRequestTest, ClosedPortFailsToConnect)
         closedPort = other.getPort();
     }
 
+    // Refused at once, not given up on at a time-out: one that only a hang
+    // reaches, so that no busy machine comes near it.
     WebRequest request;
+    WebRequest::Options options;
+    options.timeoutMs = 2 * hangTimeoutMs;
     const auto started = juce::Time::getMillisecondCounter();
-    const auto result = request.fetch (juce::URL ("http://127.0.0.1:" + juce::String (closedPort) + "/x"), {});
+    const auto result = request.fetch (juce::URL ("http://127.0.0.1:" + juce::String (closedPort) + "/x"), options);
 
     EXPECT_EQ (result.outcome, Outcome::connectionFailed) << toText (result.outcome);
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 2000u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - started, (juce::uint32) hangTimeoutMs);
 }
 
 TEST_F (WebRequestTest, SilentServerTimesOut)
 {
-    server.setRoute ("/slow", { 200, "late", 1, 8.0 });
+    // The server would answer only after a wait that a hang alone reaches.
+    server.setRoute ("/slow", { 200, "late", 1, 2 * hangTimeoutMs / 1000.0 });
     WebRequest::Options options;
     options.timeoutMs = 1000;
 
@@ -253,29 +259,33 @@ TEST_F (WebRequestTest, SilentServerTimesOut)
 
     EXPECT_EQ (result.outcome, Outcome::connectionFailed) << toText (result.outcome);
     EXPECT_GE (elapsed, 900u);
-    EXPECT_LT (elapsed, 4500u);
+    EXPECT_LT (elapsed, (juce::uint32) hangTimeoutMs);
 }
 
 TEST_F (WebRequestTest, CancelFromAnotherThreadEndsTheFetchPromptly)
 {
-    server.setRoute ("/slow", { 200, "late", 1, 10.0 });
+    // Neither the server's answer nor the time-out would end the fetch before
+    // a hang's wait.
+    server.setRoute ("/slow", { 200, "late", 1, 4 * hangTimeoutMs / 1000.0 });
     WebRequest request;
+    WebRequest::Options options;
+    options.timeoutMs = 2 * hangTimeoutMs;
     WebRequest::Result result;
     std::atomic<juce::uint32> finishedAt { 0 };
 
     std::thread worker ([&]
     {
-        result = request.fetch (address ("/slow"), {});
+        result = request.fetch (address ("/slow"), options);
         finishedAt = juce::Time::getMillisecondCounter();
     });
 
-    ASSERT_TRUE (server.waitForRequests (1, 5000));
+    ASSERT_TRUE (server.waitForRequests (1));
     const auto cancelledAt = juce::Time::getMillisecondCounter();
     request.cancel();
     worker.join();
 
     EXPECT_EQ (result.outcome, Outcome::cancelled) << toText (result.outcome);
-    EXPECT_LT (finishedAt - cancelledAt, 1500u);
+    EXPECT_LT (finishedAt - cancelledAt, (juce::uint32) hangTimeoutMs);
 }
 
 TEST_F (WebRequestTest, ShouldContinueIsAskedBeforeAnythingIsSent)

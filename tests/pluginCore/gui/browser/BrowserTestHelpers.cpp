@@ -30,7 +30,7 @@ void settle (juce::TimeSliceThread& thread)
 
     Marker marker;
     thread.addTimeSliceClient (&marker);
-    pumpMessagesUntil ([&marker] { return marker.ran.load(); }, 10000);
+    pumpMessagesUntil ([&marker] { return marker.ran.load(); });
     thread.removeTimeSliceClient (&marker);
 
     const auto deadline = juce::Time::getMillisecondCounter() + 2000;
@@ -42,7 +42,7 @@ void settle (juce::TimeSliceThread& thread)
 
 bool waitUntilLoaded (juce::DirectoryContentsList& list)
 {
-    if (! pumpMessagesUntil ([&list] { return ! list.isStillLoading(); }, 10000))
+    if (! pumpMessagesUntil ([&list] { return ! list.isStillLoading(); }))
         return false;
 
     // The scan posts its last change message just after it stops loading.

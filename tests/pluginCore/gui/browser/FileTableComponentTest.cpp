@@ -166,7 +166,7 @@ TEST_F (FileTableComponentTest, ASelectionRequestedDuringTheScanIsMadeWhenTheSca
     EXPECT_EQ (picked, std::vector<juce::File> { preset ("Dark") });
 
     // A later request replaces one still waiting.
-    laterThread.stopThread (5000);
+    laterThread.stopThread (savu::test::hangTimeoutMs);
     loadingList.refresh();
     ASSERT_TRUE (loadingList.isStillLoading());
     loadingTable.setSelectedFile (preset ("Wide"));
@@ -208,7 +208,7 @@ TEST_F (FileTableComponentTest, RightClickOffersOnlyToRevealTheRowsFile)
     menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 
-    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return ! revealed.empty(); }, 2000));
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return ! revealed.empty(); }));
     EXPECT_EQ (revealed, std::vector<juce::File> { preset ("Wide") });
     EXPECT_TRUE (launched.empty());
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());

@@ -137,7 +137,7 @@ protected:
         // starts new scans.
         do
         {
-            ASSERT_TRUE (pumpMessagesUntil ([&] { return ! anyLoading(); }, 10000));
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return ! anyLoading(); }));
             savu::test::settle (thread);
         } while (anyLoading());
     }
@@ -316,7 +316,7 @@ TEST (FileTreeComponent, ARowWithoutIconAsksTheScanThreadForItOnlyOnce)
         savu::test::settle (thread);
 
         // Stopped, the thread keeps every client that asks from now on.
-        ASSERT_TRUE (thread.stopThread (5000));
+        ASSERT_TRUE (thread.stopThread (savu::test::hangTimeoutMs));
         const auto clientsBefore = thread.getNumClients();
 
         for (int paint = 0; paint < 3; ++paint)
@@ -361,7 +361,7 @@ TEST_F (FolderTreeComponentTest, SetSelectedFileOpensTheWayAndWaitsForTheScans)
     const auto inner = root.getChildFile ("Alpha/Inner");
 
     // With the scanning thread held, Alpha's scan cannot have found Inner yet.
-    thread.stopThread (5000);
+    thread.stopThread (savu::test::hangTimeoutMs);
     tree().setSelectedFile (inner);
     EXPECT_EQ (tree().getNumSelectedFiles(), 0);
     EXPECT_TRUE (subItemNamed (tree().getRootItem(), "Alpha")->isStillLoading());
@@ -387,13 +387,15 @@ TEST_F (FolderTreeComponentTest, SetSelectedFileOpensTheWayAndWaitsForTheScans)
 TEST_F (FolderTreeComponentTest, SetSelectedFileFindsAFolderWhoseScanEndedBeforeItsItemsWereMade)
 {
     auto* linkHolder = subItemNamed (tree().getRootItem(), "LinkHolder");
-    thread.stopThread (5000);
+    thread.stopThread (savu::test::hangTimeoutMs);
     linkHolder->setOpen (true);
     ASSERT_EQ (linkHolder->getNumSubItems(), 0);
 
     // The scan ends, but its announcement has not been delivered yet.
     thread.startThread();
-    for (int i = 0; i < 2000 && linkHolder->isStillLoading(); ++i)
+    const auto giveUp = savu::test::hangDeadline();
+
+    while (linkHolder->isStillLoading() && juce::Time::getMillisecondCounter() < giveUp)
         juce::Thread::sleep (5);
 
     ASSERT_FALSE (linkHolder->isStillLoading());

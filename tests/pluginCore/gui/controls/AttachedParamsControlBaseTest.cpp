@@ -71,7 +71,7 @@ TEST_F (AttachedParamsControlBaseTest, ChangesFromAnotherThreadArriveAtTheNextPo
     EXPECT_FALSE (control.isValueWaiting ("missing"));
     EXPECT_FALSE (control.isValueWaiting ("elsewhere"));
 
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return ! control.applied.isEmpty(); }, 2000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return ! control.applied.isEmpty(); }));
     EXPECT_FALSE (control.isValueWaiting ("low"));
     EXPECT_EQ (control.applied, juce::StringArray ("low=2000", "high=10100"));
 
@@ -127,7 +127,7 @@ TEST_F (AttachedParamsControlBaseTest, ListeningOnAnotherThreadTakesNoLockAndAll
     EXPECT_EQ (allocations, 0);
     EXPECT_EQ (locks, 0);
 
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return control.applied.size() >= 2; }, 2000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return control.applied.size() >= 2; }));
     EXPECT_EQ (control.applied, juce::StringArray ("low=999", "high=-999"));
 }
 
@@ -146,7 +146,7 @@ TEST_F (AttachedParamsControlBaseTest, ADestroyedControlIsNeitherPolledNorCalled
     onWorkerThread ([this] { processor.setValue ("low", 700.0f); });
     // Until the living control has its third value: an instrumented build
     // can take longer than a few polls to hand it over.
-    savu::test::pumpMessagesUntil ([this] { return control.applied.size() >= 3; }, 2000);
+    savu::test::pumpMessagesUntil ([this] { return control.applied.size() >= 3; });
 
     EXPECT_EQ (control.applied, juce::StringArray ("low=500", "low=600", "low=700"));
 }

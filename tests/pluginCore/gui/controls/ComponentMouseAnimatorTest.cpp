@@ -157,7 +157,7 @@ TEST_F (ComponentMouseAnimatorTest, TheTimerRunsThePhaseOnTheMessageLoopAndStops
 {
     animator.mouseEnter (makeMouseEvent (target));
 
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return ! animator.isTimerRunning(); }, 3000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return ! animator.isTimerRunning(); }));
     EXPECT_EQ (animator.refreshes, 4);
     EXPECT_EQ (animator.getState(), ComponentMouseAnimator::idle);
     EXPECT_EQ (animator.getElapsedMs (Phase::enterPhase), 160);

@@ -32,7 +32,7 @@ protected:
     /** Waits until the box shows the text. */
     static bool boxShows (const PluginSliderControl& control, int box, const juce::String& text)
     {
-        return savu::test::pumpMessagesUntil ([&] { return control.getValueLabel (box)->getText() == text; }, 2000);
+        return savu::test::pumpMessagesUntil ([&] { return control.getValueLabel (box)->getText() == text; });
     }
 };
 } // namespace
@@ -188,7 +188,7 @@ TEST_F (PluginSliderControlTest, ALookAndFeelChangeReplacesTheBoxesKeepingTextTo
 
     // The new boxes are listened to: typing still moves the thumb.
     minBox->setText ("300", juce::sendNotificationSync);
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("low") == 300.0f; }, 2000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("low") == 300.0f; }));
 
     control->setLookAndFeel (nullptr);
 }
@@ -306,13 +306,13 @@ TEST_F (PluginSliderControlTest, TypedValuesMoveTheirThumbButNeverPushTheOther)
     auto control = makeRange();
 
     control->getValueLabel (0)->setText ("1000.4", juce::sendNotificationSync);
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("low") != 200.0f; }, 2000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("low") != 200.0f; }));
     EXPECT_EQ (processor.value ("low"), 1000.0f);
     EXPECT_EQ (control->getValueLabel (0)->getText(), "1000 Hz");
 
     // A max typed below the min stops at the min; the min stays.
     control->getValueLabel (1)->setText ("100 Hz", juce::sendNotificationSync);
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("high") != 5000.0f; }, 2000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("high") != 5000.0f; }));
     EXPECT_EQ (processor.value ("high"), 1000.0f);
     EXPECT_EQ (processor.value ("low"), 1000.0f);
     EXPECT_EQ (control->getSlider().getMinValue(), 1000.0);

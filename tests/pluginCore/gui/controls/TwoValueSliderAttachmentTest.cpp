@@ -120,7 +120,7 @@ TEST_F (TwoValueSliderAttachmentTest, DraggingAThumbWritesItsParameterInsideOneG
     const auto highIndex = processor.apvts.getParameter ("high")->getParameterIndex();
 
     dragThumb (2, 10000.0);
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("high") > 9000.0f; }, 2000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("high") > 9000.0f; }));
     EXPECT_EQ (processor.value ("high"), (float) slider.getMaxValue());
     EXPECT_EQ (processor.value ("low"), 200.0f);
     EXPECT_EQ (host.begins[highIndex], 1);
@@ -130,14 +130,14 @@ TEST_F (TwoValueSliderAttachmentTest, DraggingAThumbWritesItsParameterInsideOneG
     // Let the tree record the first drag before the second one starts.
     savu::test::pumpMessagesFor (300);
     dragThumb (1, 1000.0);
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("low") > 900.0f; }, 2000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("low") > 900.0f; }));
     EXPECT_EQ (host.begins[lowIndex], 1);
     EXPECT_EQ (host.ends[lowIndex], 1);
     savu::test::pumpMessagesFor (300);
 
     // Undo takes back the second drag only.
     ASSERT_TRUE (processor.getUndoManager().undo());
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("low") == 200.0f; }, 2000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("low") == 200.0f; }));
     EXPECT_GT (processor.value ("high"), 9000.0f);
     EXPECT_EQ (slider.getMinValue(), 200.0);
 
@@ -159,7 +159,7 @@ TEST_F (TwoValueSliderAttachmentTest, AThumbJustMovedByTheUserIsNotPulledBackByT
     EXPECT_EQ (slider.getMinValue(), dragged);
     EXPECT_EQ (slider.getMaxValue(), 7000.0);
 
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("low") != 200.0f; }, 2000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("low") != 200.0f; }));
     EXPECT_EQ (processor.value ("low"), (float) dragged);
     EXPECT_EQ (processor.value ("high"), 7000.0f);
 
@@ -186,7 +186,7 @@ TEST_F (TwoValueSliderAttachmentTest, ABurstOfChangesFromAnotherThreadLandsTheLa
     });
     automation.join();
 
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return slider.getMinValue() == 6000.0 && slider.getMaxValue() == 9000.0; }, 2000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return slider.getMinValue() == 6000.0 && slider.getMaxValue() == 9000.0; }));
     savu::test::pumpMessagesFor (100);
     EXPECT_EQ (slider.getMinValue(), 6000.0);
     EXPECT_EQ (slider.getMaxValue(), 9000.0);
@@ -211,9 +211,10 @@ TEST_F (TwoValueSliderAttachmentTest, AutomationAndTheUserMovingThumbsAtOnceNeve
     }
 
     stopAutomation();
-    savu::test::pumpMessagesFor (3 * ov::pluginCore::ParameterValueHandover::pollIntervalMs);
-    EXPECT_EQ ((float) slider.getMinValue(), processor.value ("low"));
-    EXPECT_EQ ((float) slider.getMaxValue(), processor.value ("high"));
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([this]
+    {
+        return (float) slider.getMinValue() == processor.value ("low") && (float) slider.getMaxValue() == processor.value ("high");
+    })) << slider.getMinValue() << " to " << slider.getMaxValue() << " for " << processor.value ("low") << " to " << processor.value ("high");
 }
 
 TEST_F (TwoValueSliderAttachmentTest, AttachmentsComingAndGoingWhileAutomationRunsNeverCrash)
@@ -243,7 +244,7 @@ TEST_F (TwoValueSliderAttachmentTest, AttachmentsComingAndGoingWhileAutomationRu
     EXPECT_TRUE (savu::test::pumpMessagesUntil ([&]
     {
         return (float) staying.getMinValue() == processor.value ("low") && (float) staying.getMaxValue() == processor.value ("high");
-    }, 2000));
+    }));
 }
 
 TEST_F (TwoValueSliderAttachmentTest, AMissingParameterGetsTheDefaultRangeAndIsNeverWritten)
@@ -267,7 +268,7 @@ TEST_F (TwoValueSliderAttachmentTest, AMissingParameterGetsTheDefaultRangeAndIsN
 
         dragThumb (2, 4000.0);
         dragThumb (1, 300.0);
-        ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("low") != 200.0f; }, 2000));
+        ASSERT_TRUE (savu::test::pumpMessagesUntil ([this] { return processor.value ("low") != 200.0f; }));
         EXPECT_EQ (processor.value ("low"), (float) slider.getMinValue());
         EXPECT_EQ (processor.value ("high"), 5000.0f);
     }

@@ -852,7 +852,7 @@ TEST_F (LookAndFeelTest, CaretShowsWhileItsEditorHasTheKeyboardFocusAndNoModalCo
     {
         editor.grabKeyboardFocus();
         return editor.hasKeyboardFocus (false);
-    }, 5000));
+    }));
 
     editor.setCaretPosition (3);
     EXPECT_TRUE (caret->isVisible());

@@ -162,7 +162,7 @@ TEST_F (PluginMoveDetectorTest, LooksAgainEvery59Milliseconds)
     listener.takeEvents();
     window.setTopLeftPosition (200, 150);
 
-    EXPECT_TRUE (savu::test::pumpMessagesUntil ([this] { return listener.events.contains ("moved"); }, 2000));
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([this] { return listener.events.contains ("moved"); }));
 }
 
 TEST_F (PluginMoveDetectorTest, WithoutAWindowOnlyTheForegroundIsReported)

@@ -179,7 +179,7 @@ protected:
         if (pressed)
         {
             releaseButton();
-            savu::test::pumpMessagesUntil ([this] { return editor.releases > 0; }, 1000);
+            savu::test::pumpMessagesUntil ([this] { return editor.releases > 0; });
         }
 
         closeEditor();
@@ -206,7 +206,7 @@ protected:
         {
             XWindowAttributes attributes;
             return XGetWindowAttributes (server, editorWindow, &attributes) != 0 && attributes.map_state == IsViewable;
-        }, 5000));
+        }));
 
         // It looks only when the test says.
         watcher = std::make_unique<ov::pluginCore::PluginMoveDetector> (editor, [] { return true; });
@@ -325,7 +325,7 @@ TEST_F (QueuedXEventsReaderTest, LettingGoOfTheLockAgainAndAgainWithAPressQueued
     // now. Handling the press may rightly post a reader of its own, after it.
     const auto pendingReaders = std::make_shared<std::optional<int>>();
     juce::MessageManager::callAsync ([pendingReaders] { *pendingReaders = ReaderRunCounter::getRuns(); });
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return pendingReaders->has_value(); }, 1000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return pendingReaders->has_value(); }));
 
     EXPECT_EQ (**pendingReaders, 1) << "a reader for each time the lock was let go";
     EXPECT_EQ (editor.presses, 1);

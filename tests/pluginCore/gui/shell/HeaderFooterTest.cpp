@@ -330,7 +330,7 @@ TEST_F (HeaderTest, InAWindowThePointerOverAControlShowsItsTooltipInTheFooter)
         {
             mouse->moveTo (position);
             return display.getCurrentTooltip() == expected;
-        }, 5000);
+        });
     };
 
     EXPECT_TRUE (pointAt (window.control, window.control.getTooltip())) << display.getCurrentTooltip();
@@ -378,7 +378,7 @@ TEST_F (HeaderTest, WithTwoEditorsOpenOnlyTheFooterOfTheOneUnderThePointerShowsT
         {
             mice[pointed]->moveTo (position);
             return tooltipOf (under) == under.control.getTooltip() && tooltipOf (other).isEmpty();
-        }, 5000)) << "under the pointer: \"" << tooltipOf (under) << "\", in the other: \"" << tooltipOf (other) << "\"";
+        })) << "under the pointer: \"" << tooltipOf (under) << "\", in the other: \"" << tooltipOf (other) << "\"";
 
         // Several more polls of both displays change nothing.
         savu::test::pumpMessagesFor (200);

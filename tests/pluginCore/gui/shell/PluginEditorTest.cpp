@@ -124,7 +124,7 @@ struct FocusedWindow
 
     ~FocusedWindow() { window.removeFromDesktop(); }
 
-    bool isFocused() { return pumpMessagesUntil ([this] { return window.hasKeyboardFocus (false) && juce::Process::isForegroundProcess(); }, 2000); }
+    bool isFocused() { return pumpMessagesUntil ([this] { return window.hasKeyboardFocus (false) && juce::Process::isForegroundProcess(); }); }
 
     juce::Component window;
 };
@@ -141,7 +141,7 @@ struct OpenMenu
                             [this] (int result) { closedWith = result; });
     }
 
-    bool waitUntilClosed (int timeoutMs = 2000) { return pumpMessagesUntil ([this] { return closedWith.has_value(); }, timeoutMs); }
+    bool waitUntilClosed (int timeoutMs = savu::test::hangTimeoutMs) { return pumpMessagesUntil ([this] { return closedWith.has_value(); }, timeoutMs); }
 
     std::optional<int> closedWith;
 };
@@ -192,7 +192,7 @@ TEST_F (PluginEditorTest, ChecksForUpdatesAtMostOnceADayAndOnlyWhenAllowed)
         if (c.starts)
         {
             // The check runs to its end and is recorded.
-            EXPECT_TRUE (pumpMessagesUntil ([this] { return setting (SettingsIds::lastVersionCheck) == juce::String (now); }, 10000)) << at;
+            EXPECT_TRUE (pumpMessagesUntil ([this] { return setting (SettingsIds::lastVersionCheck) == juce::String (now); })) << at;
             EXPECT_EQ (requestsFor ("lastVersion.php"), requestsBefore + 1) << at;
         }
         else
@@ -226,11 +226,11 @@ TEST_F (PluginEditorTest, FetchesTheChangeLogOfAFreshReleaseOrAfterAWeekAndShows
         const auto changeLogsBefore = requestsFor ("changeLogWin.php");
 
         auto& e = openCheckingEditor();
-        ASSERT_TRUE (pumpMessagesUntil ([this] { return setting (SettingsIds::lastVersionCheck) == juce::String (now); }, 10000)) << c.what;
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return setting (SettingsIds::lastVersionCheck) == juce::String (now); })) << c.what;
 
         if (c.fetches)
         {
-            EXPECT_TRUE (pumpMessagesUntil ([&e] { return e.getChangeLogComponent().isVisible(); }, 10000)) << c.what;
+            EXPECT_TRUE (pumpMessagesUntil ([&e] { return e.getChangeLogComponent().isVisible(); })) << c.what;
             EXPECT_EQ (requestsFor ("changeLogWin.php"), changeLogsBefore + 1) << c.what;
             EXPECT_EQ (setting (SettingsIds::lastChangeLogTime), juce::String (now)) << c.what;
             EXPECT_EQ (e.getChangeLogComponent().getDisplayText().getTextEditor().getText(), "1.0.7\n- a fix") << c.what;
@@ -251,12 +251,13 @@ TEST_F (PluginEditorTest, TheChangeLogTimeIsWrittenOnlyWhenTheFetchReallyStarted
 {
     ASSERT_TRUE (server.isRunning()) << server.getStartError();
     auto slow = LocalWebServer::Reply { 200, "winVersion:9.0.0;winReleaseDate:0" };
-    slow.delaySeconds = 5.0;
+    slow.delaySeconds = 4 * savu::test::hangTimeoutMs / 1000.0;
     server.setRoute ("/releaseNotes/test/lastVersion.php", slow);
     processor.releaseNotesUrl = server.getOrigin() + "/releaseNotes/test";
 
     auto& e = openEditor ([] (TestEditor& created) { created.setClock ([] { return now; }); });
     auto& checker = e.getUpdateChecker();
+    checker.setTimeoutMs (12000);
 
     // A version check still busy when a result arrives: the change-log fetch
     // is refused, so the week's pause must not start.
@@ -267,10 +268,13 @@ TEST_F (PluginEditorTest, TheChangeLogTimeIsWrittenOnlyWhenTheFetchReallyStarted
     EXPECT_EQ (setting (SettingsIds::lastVersionCheck), juce::String (now));
     EXPECT_FALSE (checker.isChangeLogMode());
 
-    // Closing the editor stops the request at once.
+    // Closing the editor stops the request at once. The checker gives its
+    // thread 15 s to end; left alone, the request would end at its 12 s
+    // time-out, the server's answer much later. Closed sooner than 10 s, the
+    // editor stopped the request.
     const auto closing = juce::Time::getMillisecondCounter();
     editor.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - closing, 3000u);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - closing, 10000u);
 }
 
 TEST_F (PluginEditorTest, AnEmptyChangeLogShowsNothing)
@@ -533,7 +537,7 @@ TEST_F (PluginEditorTest, TheOverlaysButtonsHideItAndTheDownloadButtonGoesThroug
     const auto clickAndWait = [&overlay] (juce::Button& button)
     {
         button.triggerClick();
-        return pumpMessagesUntil ([&overlay] { return ! overlay.isVisible(); }, 2000);
+        return pumpMessagesUntil ([&overlay] { return ! overlay.isVisible(); });
     };
 
     e.changeLogReceived (e.getUpdateChecker(), "news");

@@ -71,7 +71,7 @@ protected:
 
     bool pumpUntilText (const juce::String& text)
     {
-        return savu::test::pumpMessagesUntil ([&] { return buttonText() == text; }, 2000);
+        return savu::test::pumpMessagesUntil ([&] { return buttonText() == text; });
     }
 
     savu::test::TemporaryDataFolders dataFolders;
@@ -674,7 +674,7 @@ TEST_F (PresetsBarTest, SaveAsKeepsTheTypedNameAndAddsTheExtension)
         EXPECT_EQ (setup.manager().getCurrentPresetFile(), saved);
         EXPECT_EQ (openAlertWindow(), nullptr) << "no file to ask about";
 
-        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return setup.bar.getPresetsButton().getButtonText() == saved.getFileNameWithoutExtension(); }, 2000))
+        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return setup.bar.getPresetsButton().getButtonText() == saved.getFileNameWithoutExtension(); }))
             << setup.bar.getPresetsButton().getButtonText();
 
         // Listed in the menu, ticked, and between its neighbours for previous and next.
@@ -735,7 +735,7 @@ TEST_F (PresetsBarTest, SaveAsAsksBeforeReplacingAPresetTheDialogDidNotWarnAbout
         if (c.soundChanged)
             setup.processor.setValue ("mix", mix);
 
-        ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return setup.bar.getPresetsButton().getButtonText() == (c.soundChanged ? "A*" : "A"); }, 2000));
+        ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return setup.bar.getPresetsButton().getButtonText() == (c.soundChanged ? "A*" : "A"); }));
 
         PresetsBar::presetsMenuCallback (PresetsBar::saveAsItemId, &setup.bar);
         setup.answerDialog (c.typed);
@@ -751,7 +751,7 @@ TEST_F (PresetsBarTest, SaveAsAsksBeforeReplacingAPresetTheDialogDidNotWarnAbout
             auto* button = buttonOf (*alert, c.answer);
             ASSERT_NE (button, nullptr);
             button->triggerClick();
-            ASSERT_TRUE (savu::test::pumpMessagesUntil ([] { return openAlertWindow() == nullptr; }, 2000));
+            ASSERT_TRUE (savu::test::pumpMessagesUntil ([] { return openAlertWindow() == nullptr; }));
             savu::test::pumpMessagesFor (50);
         }
         else
@@ -776,7 +776,7 @@ TEST_F (PresetsBarTest, SaveAsAsksBeforeReplacingAPresetTheDialogDidNotWarnAbout
 
         // The bar names the preset that is current now: "Save" writes that file.
         const auto shown = c.replaced ? juce::String ("Warm Tail") : juce::String ("A*");
-        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return setup.bar.getPresetsButton().getButtonText() == shown; }, 2000))
+        EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return setup.bar.getPresetsButton().getButtonText() == shown; }))
             << setup.bar.getPresetsButton().getButtonText();
     }
 }
@@ -799,7 +799,7 @@ TEST_F (PresetsBarTest, ABarStopsListeningToTheManagerWhenDestroyed)
     processor.setValue ("mix", 90.0f);
     ASSERT_TRUE (manager().loadPreset (preset));
     processor.setValue ("mix", 60.0f);
-    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return staying->getPresetsButton().getButtonText() == "A*"; }, 2000))
+    EXPECT_TRUE (savu::test::pumpMessagesUntil ([&] { return staying->getPresetsButton().getButtonText() == "A*"; }))
         << staying->getPresetsButton().getButtonText();
 
     staying.reset();
@@ -875,11 +875,13 @@ TEST_F (PresetsBarTest, LinksBackToAnAncestorAreNotFollowedIntoTheMenu)
     writePreset ("factory/Shared/S.tpreset");
     ASSERT_TRUE (folders.factoryFolder.getChildFile ("Shared").createSymbolicLink (loop.getChildFile ("shared"), true));
 
+    // Followed, the links back would list each folder inside itself, path
+    // after longer path: for far longer than a hang's wait.
     const auto start = juce::Time::getMillisecondCounterHiRes();
     auto& presetsBar = makeBar();
     const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - start;
 
-    EXPECT_LT (elapsedMs, 2000.0);
+    EXPECT_LT (elapsedMs, savu::test::hangTimeoutMs);
     EXPECT_EQ (describeMenu (presetsBar.getPresetsMenu()),
                juce::StringArray ({ "1 Save [off]", "2 Save as...", "---", "4 Show presets location...",
                                     "# User Presets",
@@ -984,7 +986,7 @@ TEST_F (PresetsBarTest, ThePresetsButtonOpensTheMenuOnMouseDown)
     // Without a window manager nothing gives the window the focus, and JUCE
     // closes menus of an application without focus.
     presetsBar.getPeer()->grabFocus();
-    ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return presetsBar.getPeer()->isFocused(); }, 2000));
+    ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return presetsBar.getPeer()->isFocused(); }));
 
     // A preset saved after construction is in the menu once it opens.
     const auto preset = writePreset ("user/Later.tpreset");

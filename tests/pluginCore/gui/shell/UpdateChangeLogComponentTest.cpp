@@ -23,7 +23,7 @@ protected:
         const auto previous = button.onClick;
         button.onClick = [&] { clicked = true; previous(); };
         button.triggerClick();
-        ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return clicked; }, 2000));
+        ASSERT_TRUE (savu::test::pumpMessagesUntil ([&] { return clicked; }));
         button.onClick = previous;
     }
 
