@@ -266,6 +266,24 @@ void expectOtherEditorAnswersAfterClosing (int editorToClose)
 
     EXPECT_EQ (readStoredSetting (settingsFile, "checkForUpdates"), "0");
 }
+/** One block of noise at a quarter of full scale through the instance, as a
+    playing host's audio thread hands it; allFinite turns false at the first
+    output sample that is not finite (looked at sample by sample: a
+    magnitude can pass over a NaN). */
+void playNoise (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
+                juce::Random& random, std::atomic<bool>& allFinite)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (channel, i, random.nextFloat() * 0.5f - 0.25f);
+
+    instance.processBlock (buffer, midi);
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                allFinite = false;
+}
 } // namespace
 
 TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTenTimes)
@@ -286,20 +304,7 @@ TEST (Vst3EditorHost, OpensItsEditorAtTheDefaultSizeWhileAudioRunsAndClosesItTen
     juce::Random random (7);
     std::atomic<bool> allFinite { true };
 
-    savu::test::AudioThread audio ([&]
-    {
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (channel, i, random.nextFloat() * 0.5f - 0.25f);
-
-        instance->processBlock (buffer, midi);
-
-        // Sample by sample: a magnitude can pass over a NaN.
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < blockSize; ++i)
-                if (! std::isfinite (buffer.getSample (channel, i)))
-                    allFinite = false;
-    });
+    savu::test::AudioThread audio ([&] { playNoise (*instance, buffer, midi, random, allFinite); });
 
     // What the first round leaves behind for good (the plug-in's own hidden
     // windows, memory that JUCE keeps), later rounds must not add to.
@@ -386,19 +391,7 @@ TEST (Vst3EditorHost, ANonFiniteValueLeavesTheOpenEditorAsItWas)
     juce::Random random (5);
     std::atomic<bool> allFinite { true };
 
-    savu::test::AudioThread audio ([&]
-    {
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (channel, i, random.nextFloat() * 0.5f - 0.25f);
-
-        instance->processBlock (buffer, midi);
-
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < blockSize; ++i)
-                if (! std::isfinite (buffer.getSample (channel, i)))
-                    allFinite = false;
-    });
+    savu::test::AudioThread audio ([&] { playNoise (*instance, buffer, midi, random, allFinite); });
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
