@@ -222,18 +222,7 @@ float ToneStage::diffuseStretch (float* left, float* right, int numSamples) noex
 void ToneStage::filterStretch (float* left, float* right, int numSamples) noexcept
 {
    #if SAVU_SSE2
-    // Left in lane 0, right in lane 1.
-    SideBySideIIRFilters high (highPass[0], highPass[1]), low (lowPass[0], lowPass[1]);
-
-    for (int n = 0; n < numSamples; ++n)
-    {
-        const auto out = _mm_cvtpd_ps (low.process (high.process (_mm_setr_pd (left[n], right[n]))));
-        left[n] = _mm_cvtss_f32 (out);
-        right[n] = _mm_cvtss_f32 (_mm_shuffle_ps (out, out, _MM_SHUFFLE (1, 1, 1, 1)));
-    }
-
-    high.storeState (highPass[0], highPass[1]);
-    low.storeState (lowPass[0], lowPass[1]);
+    filterStretches<1> ({ { this } }, { { left } }, { { right } }, 0, numSamples);
    #else
     for (int n = 0; n < numSamples; ++n)
     {

@@ -10,6 +10,7 @@
 #include "tests/host/Vst3TestHost.h"
 #include "tests/support/SnapshotFiles.h"
 #include "tests/support/MessagePump.h"
+#include "tests/support/WaitLimits.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -403,9 +404,6 @@ TEST (Vst3EditorHost, ANonFiniteValueLeavesTheOpenEditorAsItWas)
     const auto before = server.capture (shown.pluginWindow);
     ASSERT_TRUE (before.isValid());
 
-    // Several seconds of the message loop at most; a hang never ends it.
-    constexpr int hangDeadlineMs = savu::test::sanitizedBuild ? 240000 : 60000;
-
     for (const auto* name : { "Pre-Delay ms", "Feedback", "Low Cut" })
     {
         auto* parameter = findParameter (*instance, name);
@@ -417,7 +415,7 @@ TEST (Vst3EditorHost, ANonFiniteValueLeavesTheOpenEditorAsItWas)
             parameter->setValueNotifyingHost (value);
 
             const savu::test::HangWatchdog watchdog ("the host's message loop after " + std::to_string (value) + " for " + name,
-                                                     hangDeadlineMs);
+                                                     savu::test::hangTimeoutMs);
             savu::test::pumpMessagesFor (200);
         }
     }
